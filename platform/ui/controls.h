@@ -68,6 +68,10 @@ class Control {
   void SetVisible(bool visible);
   void SetFocus();
   Rect Place() const;  // twips, relative to the container
+  // The control's name as its window names it ("TreeView1", "Text1(2)"),
+  // kept on the HWND as the window property "Name" so that tests and
+  // automation find controls by name.
+  void SetName(const std::u16string& name);
 
  protected:
   Control() = default;
