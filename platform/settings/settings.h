@@ -15,8 +15,14 @@ enum class Scope { kUser, kMachine };
 
 // The database password; std::nullopt when neither the user's nor the
 // machine's setting exists (then the files are opened without a password).
+// The user's setting wins over the machine's. A setting that cannot be read
+// back (damaged, or protected for another user or machine) raises tv::Error
+// 3031 with a description that says so, so the start-up reports it as it
+// reports a wrong password; it is never passed over silently.
 std::optional<std::string> DatabasePassword();
 // Stores (or, with std::nullopt, removes) the password for the given scope.
+// A password is 1 to 20 printable ASCII characters without ";" (it travels in
+// the connect string ";pwd=..."); anything else raises tv::Error 380.
 // Raises tv::Error when the registry or the protection refuses.
 void SetDatabasePassword(const std::optional<std::string>& password, Scope scope);
 
