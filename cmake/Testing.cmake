@@ -23,9 +23,13 @@ function(tv_add_gtest name)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  # gtest_discover_tests flattens the property list, so a property value
+  # must not be a list: one variable per property (a list in ENVIRONMENT
+  # would lose its second entry and shift every property after it).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TV_JET_SAMPLES=${TV_JET_SAMPLES};TV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_PROPERTIES})
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TV_JET_SAMPLES=${TV_JET_SAMPLES}"
+               ENVIRONMENT_MODIFICATION "TV_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}" ${T_PROPERTIES})
 endfunction()
