@@ -63,6 +63,7 @@ class Database {
 
  private:
   friend class DBEngine;
+  friend class DatabaseImpl;  // wraps an open storage file
   explicit Database(std::shared_ptr<DatabaseImpl> impl);
   std::shared_ptr<DatabaseImpl> impl_;
 };

@@ -1,0 +1,279 @@
+#include "sql/select.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/error/error.h"
+#include "sql/collation.h"
+
+namespace jet::sql {
+namespace {
+
+using storage::ColumnType;
+
+bool IsText(const Value& v) { return v.type() == Value::Type::Text; }
+bool IsBytes(const Value& v) { return v.type() == Value::Type::Binary || v.type() == Value::Type::Guid; }
+bool IsWholeNumber(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Boolean:
+    case Value::Type::Byte:
+    case Value::Type::Integer:
+    case Value::Type::Long:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename T>
+int Sign(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+bool FindColumn(const storage::Table& table, std::u16string_view name, size_t* index) {
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    if (TextEqual(table.columns[i].name, name)) {
+      *index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+int CompareValues(const Value& a, const Value& b) {
+  if (IsText(a) && IsText(b)) return CompareText(a.text(), b.text());
+  if (a.IsNumeric() && b.IsNumeric()) {
+    if (IsWholeNumber(a) && IsWholeNumber(b)) return Sign(a.integer(), b.integer());
+    if (a.type() == Value::Type::Currency && b.type() == Value::Type::Currency) return Sign(a.integer(), b.integer());
+    return Sign(a.AsNumber(), b.AsNumber());
+  }
+  if (IsBytes(a) && IsBytes(b)) return Sign(a.bytes(), b.bytes());
+  tv::Raise(tv::err::kTypeMismatchInCriteria);
+}
+
+SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& table) {
+  auto resolve = [&](const std::u16string& name, size_t* index) {
+    if (FindColumn(table, name, index)) return true;
+    NoteUnknown(name);
+    return false;
+  };
+
+  if (statement.all_columns) {
+    for (size_t i = 0; i < table.columns.size(); ++i) output_.push_back(i);
+  } else {
+    for (const auto& name : statement.columns) {
+      size_t index = 0;
+      if (resolve(name, &index)) output_.push_back(index);
+    }
+  }
+  if (statement.where) {
+    Kind kind = Kind::Null;
+    root_ = Bind(*statement.where, table, &kind);
+    if (kind == Kind::Text || kind == Kind::Binary) type_mismatch_ = true;
+  }
+  for (const auto& item : statement.order_by) {
+    size_t index = 0;
+    if (resolve(item.column, &index)) {
+      order_.push_back(index);
+      descending_.push_back(item.descending);
+    }
+  }
+
+  if (!unknown_.empty()) {
+    tv::Raise(tv::err::kTooFewParameters,
+              u"参数不足，期待是 " + tv::FromUtf8(std::to_string(unknown_.size())) + u"。");
+  }
+  if (type_mismatch_) tv::Raise(tv::err::kTypeMismatchInCriteria);
+
+  for (size_t i = 0; i < output_.size(); ++i) {
+    names_.push_back(table.columns[output_[i]].name);
+    // A value used once in the result and not as a sort key is moved, not copied.
+    bool later = std::find(output_.begin() + static_cast<long>(i) + 1, output_.end(), output_[i]) != output_.end();
+    bool sorted = std::find(order_.begin(), order_.end(), output_[i]) != order_.end();
+    output_moves_.push_back(!later && !sorted);
+  }
+  columns_read_ = output_;
+  columns_read_.insert(columns_read_.end(), order_.begin(), order_.end());
+  for (const Node& n : nodes_) {
+    if (n.kind == Expr::Kind::Column) columns_read_.push_back(n.column);
+  }
+  std::sort(columns_read_.begin(), columns_read_.end());
+  columns_read_.erase(std::unique(columns_read_.begin(), columns_read_.end()), columns_read_.end());
+}
+
+int SelectPlan::Bind(const Expr& e, const storage::Table& table, Kind* kind) {
+  Node n;
+  n.kind = e.kind;
+  n.op = e.op;
+  switch (e.kind) {
+    case Expr::Kind::Literal:
+      n.literal = e.literal;
+      *kind = e.literal.IsNull() ? Kind::Null : (IsText(e.literal) ? Kind::Text : Kind::Number);
+      break;
+    case Expr::Kind::Column: {
+      *kind = Kind::Null;  // an unknown name: reported as a missing parameter
+      if (!FindColumn(table, e.column, &n.column)) {
+        NoteUnknown(e.column);
+        break;
+      }
+      switch (table.columns[n.column].type) {
+        case ColumnType::Text:
+        case ColumnType::Memo:
+          *kind = Kind::Text;
+          break;
+        case ColumnType::Binary:
+        case ColumnType::Ole:
+        case ColumnType::Guid:
+          *kind = Kind::Binary;
+          break;
+        default:
+          *kind = Kind::Number;
+          break;
+      }
+      break;
+    }
+    case Expr::Kind::Compare: {
+      Kind l = Kind::Null, r = Kind::Null;
+      n.left = Bind(*e.left, table, &l);
+      n.right = Bind(*e.right, table, &r);
+      if (l != Kind::Null && r != Kind::Null && l != r) type_mismatch_ = true;
+      *kind = Kind::Number;
+      break;
+    }
+    case Expr::Kind::And:
+    case Expr::Kind::Or:
+    case Expr::Kind::Not: {
+      Kind l = Kind::Null, r = Kind::Null;
+      n.left = Bind(*e.left, table, &l);
+      if (e.right) n.right = Bind(*e.right, table, &r);
+      if (l == Kind::Text || l == Kind::Binary || r == Kind::Text || r == Kind::Binary) type_mismatch_ = true;
+      *kind = Kind::Number;
+      break;
+    }
+  }
+  nodes_.push_back(std::move(n));
+  return static_cast<int>(nodes_.size() - 1);
+}
+
+void SelectPlan::NoteUnknown(const std::u16string& name) {
+  for (const auto& u : unknown_) {
+    if (TextEqual(u, name)) return;
+  }
+  unknown_.push_back(name);
+}
+
+const Value& SelectPlan::Operand(int node, const std::vector<Value>& row, Value& scratch) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.kind == Expr::Kind::Literal) return n.literal;
+  if (n.kind == Expr::Kind::Column) return row[n.column];
+  switch (Eval(node, row)) {
+    case Truth::True:
+      scratch = Value::Boolean(true);
+      break;
+    case Truth::False:
+      scratch = Value::Boolean(false);
+      break;
+    case Truth::Unknown:
+      scratch = Value::Null();
+      break;
+  }
+  return scratch;
+}
+
+SelectPlan::Truth SelectPlan::Eval(int node, const std::vector<Value>& row) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  switch (n.kind) {
+    case Expr::Kind::Literal:
+    case Expr::Kind::Column: {
+      const Value& v = n.kind == Expr::Kind::Literal ? n.literal : row[n.column];
+      if (v.IsNull()) return Truth::Unknown;
+      if (!v.IsNumeric()) tv::Raise(tv::err::kTypeMismatchInCriteria);
+      return v.AsNumber() != 0 ? Truth::True : Truth::False;
+    }
+    case Expr::Kind::Compare: {
+      Value sl, sr;
+      const Value& a = Operand(n.left, row, sl);
+      const Value& b = Operand(n.right, row, sr);
+      if (a.IsNull() || b.IsNull()) return Truth::Unknown;
+      int c = CompareValues(a, b);
+      bool r = false;
+      switch (n.op) {
+        case CompareOp::Eq: r = c == 0; break;
+        case CompareOp::Ne: r = c != 0; break;
+        case CompareOp::Lt: r = c < 0; break;
+        case CompareOp::Gt: r = c > 0; break;
+        case CompareOp::Le: r = c <= 0; break;
+        case CompareOp::Ge: r = c >= 0; break;
+      }
+      return r ? Truth::True : Truth::False;
+    }
+    case Expr::Kind::And: {
+      Truth l = Eval(n.left, row);
+      if (l == Truth::False) return Truth::False;
+      Truth r = Eval(n.right, row);
+      if (r == Truth::False) return Truth::False;
+      return (l == Truth::True && r == Truth::True) ? Truth::True : Truth::Unknown;
+    }
+    case Expr::Kind::Or: {
+      Truth l = Eval(n.left, row);
+      if (l == Truth::True) return Truth::True;
+      Truth r = Eval(n.right, row);
+      if (r == Truth::True) return Truth::True;
+      return (l == Truth::False && r == Truth::False) ? Truth::False : Truth::Unknown;
+    }
+    case Expr::Kind::Not: {
+      Truth l = Eval(n.left, row);
+      if (l == Truth::Unknown) return l;
+      return l == Truth::True ? Truth::False : Truth::True;
+    }
+  }
+  return Truth::Unknown;
+}
+
+bool SelectPlan::Matches(const std::vector<Value>& row) const {
+  return root_ < 0 || Eval(root_, row) == Truth::True;
+}
+
+ResultSet SelectPlan::Run(storage::RowCursor& rows) const {
+  ResultSet result;
+  result.names = names_;
+  const size_t width = output_.size();
+  std::vector<Value> row;
+  while (rows.Next(row)) {
+    if (!Matches(row)) continue;
+    std::vector<Value> kept;
+    kept.reserve(width + order_.size());
+    for (size_t i = 0; i < width; ++i) {
+      if (output_moves_[i]) {
+        kept.push_back(std::move(row[output_[i]]));
+      } else {
+        kept.push_back(row[output_[i]]);
+      }
+    }
+    for (size_t k : order_) kept.push_back(row[k]);
+    result.rows.push_back(std::move(kept));
+  }
+  if (!order_.empty()) {
+    std::stable_sort(result.rows.begin(), result.rows.end(),
+                     [&](const std::vector<Value>& a, const std::vector<Value>& b) {
+                       for (size_t k = 0; k < order_.size(); ++k) {
+                         const Value& x = a[width + k];
+                         const Value& y = b[width + k];
+                         int c;
+                         if (x.IsNull() || y.IsNull()) {
+                           c = x.IsNull() == y.IsNull() ? 0 : (x.IsNull() ? -1 : 1);
+                         } else {
+                           c = CompareValues(x, y);
+                         }
+                         if (c != 0) return descending_[k] ? c > 0 : c < 0;
+                       }
+                       return false;
+                     });
+    for (auto& r : result.rows) r.resize(width);
+  }
+  return result;
+}
+
+}  // namespace jet::sql
