@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,34 @@ class RowCursor {
   virtual bool Next(std::vector<Value>& row) = 0;
 };
 
+// What a query needs of a scan, so that the storage layer may decode no more
+// than that. The cursor yields only the rows that `accept` takes (every row
+// when it is empty), each in the table's column order, holding at least the
+// values of `test_columns` and `result_columns`; other positions may be Null.
+// `accept` sees a row whose `test_columns` are decoded.
+struct ScanRequest {
+  std::vector<size_t> test_columns;
+  std::function<bool(const std::vector<Value>& row)> accept;
+  std::vector<size_t> result_columns;
+};
+
+// The scan of a request over a full scan: decodes everything, filters here.
+class FilteringCursor : public RowCursor {
+ public:
+  FilteringCursor(std::unique_ptr<RowCursor> all, std::function<bool(const std::vector<Value>&)> accept)
+      : all_(std::move(all)), accept_(std::move(accept)) {}
+  bool Next(std::vector<Value>& row) override {
+    while (all_->Next(row)) {
+      if (!accept_ || accept_(row)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unique_ptr<RowCursor> all_;
+  std::function<bool(const std::vector<Value>&)> accept_;
+};
+
 struct OpenOptions {
   bool exclusive = false;
   bool read_only = false;
@@ -73,6 +102,11 @@ class File {
   // Case-insensitive; nullptr when there is no such user table.
   virtual const Table* FindTable(std::u16string_view name) const = 0;
   virtual std::unique_ptr<RowCursor> Scan(const Table& table) const = 0;
+  // A scan that decodes what the request names (see ScanRequest). This
+  // default decodes every column; a file may override it to decode less.
+  virtual std::unique_ptr<RowCursor> ScanFor(const Table& table, const ScanRequest& request) const {
+    return std::make_unique<FilteringCursor>(Scan(table), request.accept);
+  }
   // Adds one row (values in column order; Null where none given; autonumbers
   // assigned here). Updates row count, autonumber, usage maps and indexes.
   // On any failure the file is left byte for byte as it was (3027 read-only,

@@ -60,7 +60,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::u16string_view sql) {
   const storage::Table* table = file.FindTable(statement.select.table);
   if (!table) tv::Raise(tv::err::kNoSuchTable);
   sql::SelectPlan plan(statement.select, *table);
-  auto cursor = file.Scan(*table);
+  auto cursor = file.ScanFor(*table, plan.Request());
   auto state = impl_->Track(plan.Run(*cursor));
   return std::unique_ptr<Recordset>(new Recordset(std::make_unique<RecordsetImpl>(std::move(state))));
 }

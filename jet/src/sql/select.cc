@@ -94,13 +94,29 @@ SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& t
     bool sorted = std::find(order_.begin(), order_.end(), output_[i]) != order_.end();
     output_moves_.push_back(!later && !sorted);
   }
+  auto sorted_unique = [](std::vector<size_t>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  };
+  for (const Node& n : nodes_) {
+    if (n.kind == Expr::Kind::Column) condition_columns_.push_back(n.column);
+  }
+  sorted_unique(condition_columns_);
   columns_read_ = output_;
   columns_read_.insert(columns_read_.end(), order_.begin(), order_.end());
-  for (const Node& n : nodes_) {
-    if (n.kind == Expr::Kind::Column) columns_read_.push_back(n.column);
-  }
-  std::sort(columns_read_.begin(), columns_read_.end());
-  columns_read_.erase(std::unique(columns_read_.begin(), columns_read_.end()), columns_read_.end());
+  columns_read_.insert(columns_read_.end(), condition_columns_.begin(), condition_columns_.end());
+  sorted_unique(columns_read_);
+}
+
+storage::ScanRequest SelectPlan::Request() const {
+  storage::ScanRequest r;
+  r.test_columns = condition_columns_;
+  if (root_ >= 0) r.accept = [this](const std::vector<Value>& row) { return Matches(row); };
+  r.result_columns = output_;
+  r.result_columns.insert(r.result_columns.end(), order_.begin(), order_.end());
+  std::sort(r.result_columns.begin(), r.result_columns.end());
+  r.result_columns.erase(std::unique(r.result_columns.begin(), r.result_columns.end()), r.result_columns.end());
+  return r;
 }
 
 int SelectPlan::Bind(const Expr& e, const storage::Table& table, Kind* kind) {

@@ -34,6 +34,10 @@ class SelectPlan {
   // The table's columns (positions) that the statement reads, ascending.
   const std::vector<size_t>& columns_read() const { return columns_read_; }
 
+  // What a scan must decode for this plan: the condition's columns for every
+  // row, the result's and ORDER BY's for the rows that match.
+  storage::ScanRequest Request() const;
+
   // Whether a row (table column order) satisfies the condition.
   bool Matches(const std::vector<Value>& row) const;
 
@@ -64,6 +68,7 @@ class SelectPlan {
   std::vector<bool> descending_;
   std::vector<std::u16string> names_;
   std::vector<size_t> columns_read_;
+  std::vector<size_t> condition_columns_;
   std::vector<std::u16string> unknown_;  // names that are no column
   bool type_mismatch_ = false;
 };

@@ -199,3 +199,58 @@ TEST(SqlCollation, FoldsCaseOfTheCommonAlphabets) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scan that decodes only what the plan's request names, as a storage file
+// may: every other column reads as Null.
+class RequestedColumnsCursor : public jet::storage::RowCursor {
+ public:
+  RequestedColumnsCursor(const std::vector<std::vector<Value>>& rows, const jet::storage::ScanRequest& request)
+      : rows_(rows), request_(request) {}
+  bool Next(std::vector<Value>& row) override {
+    while (next_ < rows_.size()) {
+      const auto& full = rows_[next_++];
+      row.assign(full.size(), Value());
+      for (size_t c : request_.test_columns) row[c] = full[c];
+      if (request_.accept && !request_.accept(row)) continue;
+      for (size_t c : request_.result_columns) row[c] = full[c];
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  const std::vector<std::vector<Value>>& rows_;
+  const jet::storage::ScanRequest& request_;
+  size_t next_ = 0;
+};
+
+TEST(SqlSelect, AScanOfOnlyTheRequestedColumnsGivesTheSameResult) {
+  MemoryTable m = Sentences();
+  const char16_t* queries[] = {
+      u"select * from sentence where (rec_type=1 or rec_type=2) order by father1,sort_id",
+      u"select * from sentence where father1 = 'A000002' and rec_type = 9 order by sort_id",
+      u"select desc_tx,father1 from sentence where ser_no='A000002'",
+      u"select sente_eng from sentence where rec_type = 9 order by sort_id desc, ser_no",
+      u"select ser_no from sentence",
+  };
+  for (const char16_t* sql : queries) {
+    jet::sql::Statement s = jet::sql::Parse(sql);
+    jet::sql::SelectPlan plan(s.select, m.table);
+    VectorCursor full(m.rows);
+    ResultSet expected = plan.Run(full);
+    jet::storage::ScanRequest request = plan.Request();
+    RequestedColumnsCursor sparse(m.rows, request);
+    ResultSet got = plan.Run(sparse);
+    EXPECT_EQ(got.rows, expected.rows) << tv::ToUtf8(sql);
+    EXPECT_FALSE(expected.rows.empty()) << tv::ToUtf8(sql);
+  }
+  // The path caption's query decodes the key for every row and the two
+  // columns it shows only for the row it finds.
+  jet::sql::SelectPlan plan(jet::sql::Parse(u"select desc_tx,father1 from sentence where ser_no='x'").select, m.table);
+  EXPECT_EQ(plan.Request().test_columns, (std::vector<size_t>{0}));
+  EXPECT_EQ(plan.Request().result_columns, (std::vector<size_t>{1, 5}));
+}
+
+}  // namespace
