@@ -1,0 +1,180 @@
+// CSV export (see csv_export.h).
+#include "csv_export.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace jet::tools {
+namespace {
+
+using T = Value::Type;
+
+void AppendUtf8(const std::u16string& s, std::string& out, bool quoted) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      if (quoted && c == '"') out += '"';
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+void AppendInteger(int64_t v, std::string& out) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendReal(double v, int digits, std::string& out) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+  out.append(buf, r.ptr);
+}
+
+// Four decimals of a value scaled by 10^4, exactly.
+void AppendCurrency(int64_t scaled, std::string& out) {
+  uint64_t mag = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  if (scaled < 0) out += '-';
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, mag / 10000);
+  out.append(buf, r.ptr);
+  char frac[5];
+  std::snprintf(frac, sizeof frac, "%04u", static_cast<unsigned>(mag % 10000));
+  out += '.';
+  out.append(frac, 4);
+}
+
+// Days since 1899-12-30 to "mm/dd/yy hh:mm:ss".
+void AppendDate(double days, std::string& out) {
+  if (!std::isfinite(days) || days > 2958465.0 || days < -657434.0) days = 0;
+  int64_t day = static_cast<int64_t>(days);  // towards zero, as the time part is |fraction|
+  int64_t secs = std::llround(std::fabs(days - static_cast<double>(day)) * 86400.0);
+  if (secs >= 86400) secs = 86399;
+  // Civil date from days since 1970-01-01 (1899-12-30 is day -25569).
+  int64_t z = day - 25569 + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t y = yoe + era * 400;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+  char buf[32];
+  int64_t yy = ((y % 100) + 100) % 100;
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d:%02d", static_cast<int>(m), static_cast<int>(d),
+                static_cast<int>(yy), static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                static_cast<int>(secs % 60));
+  out += buf;
+}
+
+void AppendGuid(const std::vector<uint8_t>& b, std::string& out) {
+  if (b.size() != 16) return;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[3], b[2],
+                b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  out += buf;
+}
+
+}  // namespace
+
+void AppendCsvValue(const Value& v, std::string& out) {
+  switch (v.type()) {
+    case T::Null:
+      return;
+    case T::Boolean:
+      out += v.integer() ? '1' : '0';
+      return;
+    case T::Byte:
+    case T::Integer:
+    case T::Long:
+      AppendInteger(v.integer(), out);
+      return;
+    case T::Currency:
+      AppendCurrency(v.integer(), out);
+      return;
+    case T::Single:
+      AppendReal(static_cast<float>(v.real()), 6, out);
+      return;
+    case T::Double:
+      AppendReal(v.real(), 15, out);
+      return;
+    case T::DateTime:
+      out += '"';
+      AppendDate(v.real(), out);
+      out += '"';
+      return;
+    case T::Text:
+      out += '"';
+      AppendUtf8(v.text(), out, true);
+      out += '"';
+      return;
+    case T::Decimal:
+      AppendUtf8(v.text(), out, false);
+      return;
+    case T::Guid:
+      out += '"';
+      AppendGuid(v.bytes(), out);
+      out += '"';
+      return;
+    case T::Binary:
+      out += '"';
+      for (uint8_t b : v.bytes()) {
+        if (b == '"') out += '"';
+        out += static_cast<char>(b);
+      }
+      out += '"';
+      return;
+  }
+}
+
+size_t ExportCsv(const storage::File& file, const storage::Table& table, CsvOutput& out) {
+  std::string buf;
+  buf.reserve(1 << 17);
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    if (i) buf += ',';
+    AppendUtf8(table.columns[i].name, buf, false);
+  }
+  buf += '\n';
+  auto cursor = file.Scan(table);
+  std::vector<Value> row;
+  size_t rows = 0;
+  while (cursor->Next(row)) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) buf += ',';
+      AppendCsvValue(row[i], buf);
+    }
+    buf += '\n';
+    ++rows;
+    if (buf.size() >= (1 << 16)) {
+      out.Write(buf.data(), buf.size());
+      buf.clear();
+    }
+  }
+  out.Write(buf.data(), buf.size());
+  return rows;
+}
+
+}  // namespace jet::tools
