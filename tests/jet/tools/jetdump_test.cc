@@ -1,0 +1,152 @@
+// jetdump's CSV equals mdb-export's for every table of every sample file, and
+// the jetdump program takes its password from the environment only.
+//
+// mdb-export is a Linux program: where it cannot run (the Windows builds
+// under Wine) the comparison is skipped; the storage tests still scan every
+// table there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "csv_export.h"
+#include "jet/storage.h"
+#include "../storage/sample_files.h"
+
+namespace {
+
+using namespace jet_test;
+
+class StringOutput : public jet::tools::CsvOutput {
+ public:
+  void Write(const char* data, size_t size) override { text.append(data, size); }
+  std::string text;
+};
+
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Output and exit status of a shell command (POSIX only).
+std::pair<std::string, int> RunCommand(const std::string& command) {
+  std::string out;
+#ifndef _WIN32
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return {out, -1};
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+#else
+  (void)command;
+  return {out, -1};
+#endif
+}
+
+bool HaveMdbTools() {
+#ifdef _WIN32
+  return false;
+#else
+  return std::system("command -v mdb-export >/dev/null 2>&1 && command -v mdb-tables >/dev/null 2>&1") == 0;
+#endif
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Tables where mdb-export lists rows in another order than Jet: mdb-export
+// shows a row that an update moved to another page where it now lies, Jet
+// (and jetdump) where its overflow pointer keeps its place. Compared as
+// sets of rows (their texts have no line breaks).
+bool OrderDiffers(const std::string& file, const std::string& table) {
+  return file == "jackcess-overflowTestV2000.mdb" && table == "Table1";
+}
+
+TEST(Jetdump, EqualsMdbExportForEverySampleTable) {
+  if (!HaveMdbTools()) GTEST_SKIP() << "mdb-export is not available here";
+  auto files = SampleFiles();
+  ASSERT_GE(files.size(), 24u);
+  int compared = 0;
+  for (const auto& path : files) {
+    const std::string file = path.filename().string();
+    SCOPED_TRACE(file);
+    jet::storage::OpenOptions o;
+    o.read_only = true;
+    o.password = SamplePassword(path);
+    auto db = jet::storage::File::Open(U16(path), o);
+
+    auto listed = RunCommand("mdb-tables -1 " + ShellQuote(path.string()));
+    ASSERT_EQ(listed.second, 0);
+    std::vector<std::string> names;
+    for (const auto& n : db->TableNames()) names.push_back(tv::ToUtf8(n));
+    EXPECT_EQ(names, Lines(listed.first));
+
+    for (const auto& name : names) {
+      SCOPED_TRACE(name);
+      StringOutput ours;
+      jet::tools::ExportCsv(*db, *db->FindTable(tv::FromUtf8(name)), ours);
+      auto theirs = RunCommand("mdb-export " + ShellQuote(path.string()) + " " + ShellQuote(name));
+      ASSERT_EQ(theirs.second, 0);
+      if (OrderDiffers(file, name)) {
+        auto a = Lines(ours.text), b = Lines(theirs.first);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a.front(), b.front());
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b);
+      } else {
+        EXPECT_EQ(ours.text, theirs.first);
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 39);
+}
+
+#ifndef _WIN32
+TEST(Jetdump, Program) {
+  const std::string jetdump = JETDUMP_PATH;
+  const std::string protected_file = ShellQuote((SamplesDir() / "mdbreader-V2000_with-password.mdb").string());
+  const std::string plain_file = ShellQuote((SamplesDir() / "mdbreader-V2000_no-password.mdb").string());
+  struct Case {
+    std::string command;
+    int status;
+    std::string output_start;
+  } cases[] = {
+      {"JETDUMP_PW=password " + jetdump + " --password-env JETDUMP_PW " + protected_file + " Table1", 0,
+       "ID,Data\n1,\"One\"\n"},
+      {jetdump + " " + protected_file + " Table1 2>/dev/null", 1, ""},
+      {"JETDUMP_PW=passwor " + jetdump + " --password-env JETDUMP_PW " + protected_file + " 2>/dev/null", 1, ""},
+      {jetdump + " " + plain_file, 0, "== Table1 ==\nID,Data\n1,\"One\"\n"},
+      {jetdump + " " + plain_file + " NoSuchTable 2>/dev/null", 1, ""},
+      {jetdump + " 2>/dev/null", 2, ""},
+      {jetdump + " /nonexistent/x.mdb 2>&1", 1, "jetdump: error 3044"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto r = RunCommand(c.command);
+    EXPECT_EQ(r.second, c.status);
+    EXPECT_EQ(r.first.substr(0, c.output_start.size()), c.output_start);
+  }
+  // The password is never part of what jetdump prints.
+  auto r = RunCommand("JETDUMP_PW=wrongpassword " + jetdump + " --password-env JETDUMP_PW " + protected_file + " 2>&1");
+  EXPECT_EQ(r.first.find("wrongpassword"), std::string::npos);
+}
+#endif
+
+}  // namespace
