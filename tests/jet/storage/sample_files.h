@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,10 @@ inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
 class TempDir {
  public:
   TempDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("jet-storage-test-" + std::to_string(std::rand()) + "-" + std::to_string(++counter));
-    fs::create_directories(path_);
+    std::random_device random;
+    do {
+      path_ = fs::temp_directory_path() / ("jet-storage-test-" + std::to_string(random()) + std::to_string(random()));
+    } while (!fs::create_directories(path_));
   }
   ~TempDir() {
     std::error_code ec;
@@ -70,6 +71,7 @@ class TempDir {
   fs::path Copy(const std::string& sample) const {
     fs::path to = path_ / sample;
     fs::copy_file(SamplesDir() / sample, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     return to;
   }
 
