@@ -3,6 +3,8 @@
 
 #include "data_page.h"
 
+#include <unordered_set>
+
 namespace jet::storage {
 namespace {
 
@@ -44,13 +46,12 @@ void ReadLongValue(PageChannel& channel, bool jet4, ByteView field, std::vector<
   }
   if (kind != 0) Corrupt();
   // A chain: every row adds at least one byte, so it has at most `length`
-  // rows, and never more than the rows the file can hold.
+  // rows; a row met twice is a loop.
   uint32_t remaining = length;
-  uint64_t hops = 0;
-  const uint64_t max_hops = static_cast<uint64_t>(channel.page_count()) * 256;
+  std::unordered_set<uint32_t> seen;
   out.reserve(out.size() + length);
   while (remaining > 0) {
-    if (where.IsNull() || ++hops > max_hops) Corrupt();
+    if (where.IsNull() || !seen.insert(where.raw()).second) Corrupt();
     HeldRow held = LongValueRow(channel, jet4, where);
     ByteView row = held.bytes;
     if (row.size() <= 4) Corrupt();

@@ -160,7 +160,9 @@ std::unique_ptr<PageSource> OpenFileSource(const std::u16string& path, bool excl
   // and an exclusive holder makes this open fail with a sharing violation.
   int share = exclusive ? _SH_DENYRW : _SH_DENYNO;
   int fd = -1;
-  bool ro = read_only;
+  // A file with the read-only attribute opens read-only, whoever asks.
+  struct _stat64 st {};
+  bool ro = read_only || (_wstat64(wide.c_str(), &st) == 0 && (st.st_mode & _S_IWRITE) == 0);
   if (!ro) {
     errno_t e = _wsopen_s(&fd, wide.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT, share, _S_IREAD | _S_IWRITE);
     if (e != 0) {

@@ -52,20 +52,19 @@ std::optional<uint32_t> UsageMap::NextPage(PageChannel& channel, uint32_t from) 
     int64_t found = NextBit(bitmap_.data(), bitmap_.size(), bit);
     if (found < 0) return std::nullopt;
     uint64_t page = start_page_ + static_cast<uint64_t>(found);
-    if (page >= count) return std::nullopt;
+    if (page >= count) Corrupt();  // pages of the table are missing: truncated
     return static_cast<uint32_t>(page);
   }
   const uint64_t per = pages_per_map_page(channel.page_size());
   for (uint64_t i = from / per; i < map_pages_.size(); ++i) {
     uint64_t first = i * per;
-    if (first >= count) break;
     if (map_pages_[i] == 0) continue;
     PageRef page = channel.Page(map_pages_[i], PageType::UsageMap);
     uint64_t bit = from > first ? from - first : 0;
     int64_t found = NextBit(page->data() + 4, page->size() - 4, bit);
     if (found < 0) continue;
     uint64_t number = first + static_cast<uint64_t>(found);
-    if (number >= count) return std::nullopt;
+    if (number >= count) Corrupt();
     return static_cast<uint32_t>(number);
   }
   return std::nullopt;

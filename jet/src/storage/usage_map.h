@@ -27,8 +27,8 @@ class UsageMap {
   // Reads the map row at `where`; 3343 when it is no map.
   static UsageMap Read(PageChannel& channel, RowPointer where, bool jet4);
 
-  // The smallest marked page >= `from`, if any (pages beyond the image are
-  // never returned).
+  // The smallest marked page >= `from`, if any. A marked page beyond the
+  // image raises 3343 (the file was cut short).
   std::optional<uint32_t> NextPage(PageChannel& channel, uint32_t from) const;
   bool Contains(PageChannel& channel, uint32_t page) const;
 
