@@ -3,6 +3,7 @@
 #include <oleauto.h>
 #include <olectl.h>
 
+#include <cwchar>
 #include <string>
 
 #include "platform/com/module.h"
@@ -108,11 +109,15 @@ HRESULT RemoveClassKeys(const ClassInfo& cls) {
   return result;
 }
 
+// Whether the type library is registered for this platform (win32 or win64;
+// a 32-bit and a 64-bit build of the DLL may both be registered, and each
+// removes only its own entry).
 bool TypeLibRegistered(const ClassInfo& cls) {
-  BSTR path = nullptr;
-  HRESULT hr = QueryPathOfRegTypeLib(cls.libid, cls.major, cls.minor, LOCALE_NEUTRAL, &path);
-  SysFreeString(path);
-  return SUCCEEDED(hr);
+  wchar_t version[32];
+  swprintf(version, 32, L"%x.%x", cls.major, cls.minor);
+  RegKey key;
+  return SUCCEEDED(key.Open(HKEY_CLASSES_ROOT, L"TypeLib\\" + GuidString(cls.libid) + L"\\" + version + L"\\0\\" +
+                                                   (ThisSysKind() == SYS_WIN64 ? L"win64" : L"win32")));
 }
 
 }  // namespace

@@ -18,11 +18,10 @@ std::wstring ReadDefault(const std::wstring& key, const wchar_t* name = nullptr)
   return k.GetString(name);
 }
 
+// Registered for this build's platform (the other build may be registered too).
 bool TypeLibRegistered() {
-  BSTR path = nullptr;
-  HRESULT hr = QueryPathOfRegTypeLib(LIBID_tv_com_test_dll, 1, 0, LOCALE_NEUTRAL, &path);
-  SysFreeString(path);
-  return SUCCEEDED(hr);
+  return ReadDefault(L"TypeLib\\" + com::GuidString(LIBID_tv_com_test_dll) + L"\\1.0\\0\\" +
+                     (sizeof(void*) == 8 ? L"win64" : L"win32")) != L"<missing>";
 }
 
 TEST_F(ComTest, RegistrationEntersClassProgIdAndTypeLibrary) {
@@ -33,6 +32,11 @@ TEST_F(ComTest, RegistrationEntersClassProgIdAndTypeLibrary) {
   EXPECT_EQ(ReadDefault(clsid + L"\\TypeLib"), com::GuidString(LIBID_tv_com_test_dll));
   EXPECT_EQ(ReadDefault(L"tv_com_test_dll.tv_com_test\\CLSID"), com::GuidString(CLSID_tv_com_test));
   EXPECT_TRUE(TypeLibRegistered());
+  EXPECT_EQ(_wcsicmp(ReadDefault(L"TypeLib\\" + com::GuidString(LIBID_tv_com_test_dll) + L"\\1.0\\0\\" +
+                                 (sizeof(void*) == 8 ? L"win64" : L"win32"))
+                         .c_str(),
+                     TestDll().c_str()),
+            0);
   // The interfaces are entered for marshalling through the type library.
   EXPECT_NE(ReadDefault(L"Interface\\" + com::GuidString(IID__tv_com_test)), L"<missing>");
 
