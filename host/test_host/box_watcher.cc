@@ -5,7 +5,7 @@
 
 namespace test_host {
 
-BoxWatcher::BoxWatcher() : thread_([this] { Run(); }) {}
+BoxWatcher::BoxWatcher(DWORD process_id) : process_(process_id), thread_([this] { Run(); }) {}
 
 BoxWatcher::~BoxWatcher() {
   stop_ = true;
@@ -31,12 +31,14 @@ void BoxWatcher::Run() {
   std::set<HWND> answered;
   while (!stop_) {
     std::set<HWND> open;
-    for (HWND w : TopLevelWindows()) {
+    for (HWND w : TopLevelWindows(process_)) {
       if (ClassName(w) != u"#32770" || !IsWindowVisible(w)) continue;
       open.insert(w);
       if (answered.count(w)) continue;
       Box box;
-      box.title = Text(w);
+      wchar_t title[1024] = {};
+      InternalGetWindowText(w, title, 1024);  // no message: the box's thread may be busy
+      box.title = com::FromWide(title);
       wchar_t text[4096] = {};
       GetDlgItemTextW(w, 0xFFFF, text, 4096);
       box.text = com::FromWide(text);

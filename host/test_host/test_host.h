@@ -186,17 +186,19 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms = 5000);
 // Dispatches this thread's messages for `ms` milliseconds.
 void PumpFor(DWORD ms);
 
-// Answers the process's message boxes from a thread of its own: every box
-// (window class "#32770") that becomes visible is recorded (title and text)
-// and answered with its OK button. The test thread's modal loop, which runs
-// inside the component's call, processes the answer.
+// Answers message boxes from a thread of its own: every box (window class
+// "#32770") of the watched process that becomes visible is recorded (title
+// and text) and answered with its OK button. The modal loop of the box's
+// thread (inside the component's call) processes the answer. Watches this
+// process unless told another one (a script host started by the test).
 class BoxWatcher {
  public:
   struct Box {
     std::u16string title;
     std::u16string text;
   };
-  BoxWatcher();
+  explicit BoxWatcher(DWORD process_id = GetCurrentProcessId());
+  void Watch(DWORD process_id) { process_ = process_id; }
   ~BoxWatcher();
   BoxWatcher(const BoxWatcher&) = delete;
   BoxWatcher& operator=(const BoxWatcher&) = delete;
@@ -207,16 +209,31 @@ class BoxWatcher {
 
  private:
   void Run();
+  std::atomic<DWORD> process_;
   mutable std::mutex mutex_;
   std::vector<Box> boxes_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
+// ---- a script host as a client of its own -------------------------------------
+
+struct ScriptRun {
+  DWORD exit_code = 0xFFFFFFFF;  // 0xFFFFFFFF when it did not start or timed out
+  std::string output;            // what it printed (stdout and stderr)
+};
+
+// Runs a VBScript with Wine's cscript (//nologo) of this program's bitness.
+// `boxes` (optional) is switched to the script host's process before it runs,
+// so that its message boxes are answered. Wine's cscript reports script
+// errors by printing nothing and exiting 0: end scripts with WScript.Quit n.
+ScriptRun RunVbScript(const std::string& script, BoxWatcher* boxes = nullptr, DWORD timeout_ms = 60000);
+
 // ---- windows and controls ---------------------------------------------------
 
-// This process's top-level windows (visible or not; message boxes included).
-std::vector<HWND> TopLevelWindows();
+// The top-level windows of this process (or of `process_id`), visible or not,
+// message boxes included.
+std::vector<HWND> TopLevelWindows(DWORD process_id = GetCurrentProcessId());
 // The first one for which `match` is true, or nullptr.
 HWND FindTopLevel(const std::function<bool(HWND)>& match);
 // The first visible top-level window whose caption is `caption`.

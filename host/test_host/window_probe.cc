@@ -29,9 +29,9 @@ BOOL CALLBACK CollectNamed(HWND w, LPARAM p) {
 
 }  // namespace
 
-std::vector<HWND> TopLevelWindows() {
+std::vector<HWND> TopLevelWindows(DWORD process_id) {
   FoundWindows found;
-  found.process = GetCurrentProcessId();
+  found.process = process_id;
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&found));
   return found.windows;
 }

@@ -1,7 +1,8 @@
 # tv_add_com_server(<target> IDL <file.idl> OUTPUT_NAME <dll name without .dll>
 #                   SOURCES ... [LIBS ...])
 #
-# Builds an in-process COM server DLL: widl compiles the IDL into a type
+# Builds an in-process COM server DLL (and <target>_class, a static library
+# with the class, for in-process tests): widl compiles the IDL into a type
 # library (embedded as resource TYPELIB 1), a header <idl name>_idl.h (found on
 # the target's include path) and the identifiers; the DLL gets the four
 # undecorated exports of platform/com/exports.cc. The DLL's own sources define
@@ -41,17 +42,20 @@ function(tv_add_com_server target)
     COMMENT "windres ${base}.rc"
     VERBATIM)
 
+  # The class and its identifiers, also for test programs that hold the class
+  # in-process (tv_com_class_in_program).
+  add_library(${target}_class STATIC ${S_SOURCES} ${out}/${base}_i.c ${out}/${base}_idl.h)
+  target_include_directories(${target}_class PUBLIC ${out})
+  target_link_libraries(${target}_class PUBLIC ${S_LIBS} tv_com)
+  add_custom_target(${target}_typelib DEPENDS ${out}/${base}_rc.o)
+
   add_library(${target} SHARED
-    ${S_SOURCES}
     ${TV_COM_DIR}/exports.cc
     ${TV_COM_DIR}/exports.def
-    ${out}/${base}_i.c
-    ${out}/${base}_idl.h
     ${out}/${base}_rc.o)
   set_source_files_properties(${out}/${base}_rc.o PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${S_OUTPUT_NAME} PREFIX "")
-  target_include_directories(${target} PRIVATE ${out})
-  target_link_libraries(${target} PRIVATE ${S_LIBS} tv_com)
+  target_link_libraries(${target} PRIVATE ${target}_class)
   # The plain export names on x86 too (no @n stdcall decoration).
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
@@ -62,6 +66,19 @@ function(tv_add_com_server target)
             -P ${TV_COM_DIR}/CheckDll.cmake)
   set_tests_properties(${target}_dll_check PROPERTIES LABELS "unit")
 
-  # Where tests find the type library header and the DLL.
+  # Where tests find the type library header and the embedded type library.
   set_property(TARGET ${target} PROPERTY TV_IDL_DIR ${out})
+  set_property(TARGET ${target} PROPERTY TV_TYPELIB_OBJECT ${out}/${base}_rc.o)
+endfunction()
+
+# tv_com_class_in_program(<program> <server target>)
+# Links a server's class into a test program, with the type library embedded
+# in the program as the DLL embeds it, so that the class works in-process
+# without the DLL (com::ThisModule() is then the program).
+function(tv_com_class_in_program program server)
+  get_property(object TARGET ${server} PROPERTY TV_TYPELIB_OBJECT)
+  set_source_files_properties(${object} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+  target_sources(${program} PRIVATE ${object})
+  target_link_libraries(${program} PRIVATE ${server}_class)
+  add_dependencies(${program} ${server}_typelib)
 endfunction()
