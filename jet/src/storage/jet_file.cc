@@ -60,6 +60,10 @@ std::unique_ptr<RowCursor> JetFile::Scan(const Table& table) const {
   return std::make_unique<TableCursor>(*channel_, Definition(table), header_.code_page());
 }
 
+std::unique_ptr<RowCursor> JetFile::ScanFor(const Table& table, const ScanRequest& request) const {
+  return std::make_unique<RequestCursor>(*channel_, Definition(table), header_.code_page(), request);
+}
+
 std::unique_ptr<File> File::Open(const std::u16string& path, const OpenOptions& options) {
   std::unique_ptr<PageSource> source = OpenFileSource(path, options.exclusive, options.read_only);
   try {

@@ -33,6 +33,7 @@ class JetFile : public File {
   std::vector<std::u16string> TableNames() const override;
   const Table* FindTable(std::u16string_view name) const override;
   std::unique_ptr<RowCursor> Scan(const Table& table) const override;
+  std::unique_ptr<RowCursor> ScanFor(const Table& table, const ScanRequest& request) const override;
   void InsertRow(const Table& table, const std::vector<Value>& values) override;
 
   // For the layers that build on this one (the insert, tests).

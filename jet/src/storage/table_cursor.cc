@@ -72,4 +72,32 @@ bool TableCursor::Next(std::vector<Value>& row) {
   return true;
 }
 
+RequestCursor::RequestCursor(PageChannel& channel, const TableDefinition& table, uint16_t code_page,
+                             const ScanRequest& request)
+    : cursor_(channel, table, code_page), column_count_(table.columns.size()), accept_(request.accept) {
+  std::vector<bool> taken(column_count_, false);
+  for (size_t i : request.test_columns)
+    if (i < column_count_ && !taken[i]) {
+      taken[i] = true;
+      test_.push_back(i);
+    }
+  for (size_t i : request.result_columns)
+    if (i < column_count_ && !taken[i]) {
+      taken[i] = true;
+      result_.push_back(i);
+    }
+}
+
+bool RequestCursor::Next(std::vector<Value>& row) {
+  if (row.size() != column_count_) row.assign(column_count_, Value::Null());
+  while (cursor_.NextRow()) {
+    for (size_t i : test_) row[i] = cursor_.ColumnValue(i);
+    for (size_t i : result_) row[i] = Value::Null();
+    if (accept_ && !accept_(row)) continue;
+    for (size_t i : result_) row[i] = cursor_.ColumnValue(i);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace jet::storage

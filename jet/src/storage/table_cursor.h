@@ -58,4 +58,19 @@ class TableCursor : public RowCursor {
   RowLayout layout_;
 };
 
+// A scan for a query (File::ScanFor): per row, decodes the columns that the
+// condition tests, asks the condition, and only for the rows it takes decodes
+// the result's columns too. Positions of other columns are Null.
+class RequestCursor : public RowCursor {
+ public:
+  RequestCursor(PageChannel& channel, const TableDefinition& table, uint16_t code_page, const ScanRequest& request);
+  bool Next(std::vector<Value>& row) override;
+
+ private:
+  TableCursor cursor_;
+  size_t column_count_;
+  std::vector<size_t> test_, result_;  // result_: those not in test_
+  std::function<bool(const std::vector<Value>&)> accept_;
+};
+
 }  // namespace jet::storage

@@ -125,7 +125,7 @@ TableDefinition TableDefinition::Read(PageChannel& channel, uint32_t page, bool 
     }
     r.usage_map = RowPointer::FromRaw(e.U32(p));
     r.first_page = e.U32(p + 4);
-    r.flags = e.U8(p + 8);
+    r.flags = e.U8(jet4 ? p + 12 : p + 8);  // Jet 4: 4 unknown bytes before the flags
     off += L.real_index_definition;
   }
 

@@ -11,8 +11,15 @@
 //   column entries          num_cols x (Jet 3: 18, Jet 4: 25 bytes)
 //   column names            Jet 3: 1-byte length + code-page text;
 //                           Jet 4: 2-byte length + UTF-16 text
-//   real-index definitions  num_real_idx x (Jet 3: 39, Jet 4: 52 bytes)
-//   logical indexes         num_idx x (Jet 3: 20, Jet 4: 28 bytes)
+//   real-index definitions  num_real_idx x (Jet 3: 39, Jet 4: 52 bytes):
+//                           [Jet 4: 4 unknown] 10 x (column number 2,
+//                           order 1; 0xFFFF = unused), usage map 4, root
+//                           page 4, [Jet 4: 4 unknown] flags 1, [Jet 4: 5]
+//   logical indexes         num_idx x (Jet 3: 20, Jet 4: 28 bytes):
+//                           [Jet 4: 4 unknown] number 4, real index 4,
+//                           related table type 1, related index 4,
+//                           related table page 4, cascade updates 1,
+//                           cascade deletes 1, type 1, [Jet 4: 4 unknown]
 //   logical index names     as column names
 //
 // Every field a writer needs is kept, together with where it lives on the
@@ -32,7 +39,7 @@ namespace jet::storage {
 struct TableDefinitionLayout {
   // Offsets on the first definition page.
   size_t row_count;        // 4 bytes: rows in the table
-  size_t autonumber;       // 4 bytes: the next autonumber value to hand out
+  size_t autonumber;       // 4 bytes: the last autonumber value handed out
   size_t table_type;       // 1 byte: 0x4E user table, 0x53 system table
   size_t max_columns;      // 2 bytes: columns a row may hold (deleted ones too)
   size_t variable_columns; // 2 bytes
@@ -113,7 +120,7 @@ struct TableDefinition {
   std::vector<uint32_t> pages;    // the definition pages, first one first
   uint32_t first_page = 0;        // = pages[0]; data pages name it as owner
   uint32_t row_count = 0;
-  uint32_t autonumber = 0;        // next autonumber value
+  uint32_t autonumber = 0;        // last autonumber value handed out (the next is +1)
   uint8_t table_type = 0;
   uint16_t max_columns = 0;
   uint16_t variable_columns = 0;  // variable-length columns in the table

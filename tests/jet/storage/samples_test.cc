@@ -148,3 +148,44 @@ TEST(Samples, ColumnDefinitions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scan for a query decodes the tested columns for every row, the result's
+// columns for the rows taken, and leaves every other column Null.
+TEST(Samples, ScanForDecodesWhatTheQueryNeeds) {
+  auto db = OpenSample("npmmdb-fruit.mdb");
+  const auto* t = db->FindTable(u"Fruit");
+  ASSERT_NE(t, nullptr);
+  std::vector<std::vector<Value>> expected;
+  {
+    auto all = db->Scan(*t);
+    std::vector<Value> row;
+    while (all->Next(row))
+      if (row[0].text().substr(0, 1) == u"B") expected.push_back(row);
+  }
+  ASSERT_GE(expected.size(), 2u);
+  jet::storage::ScanRequest request;
+  request.test_columns = {0};
+  request.result_columns = {2, 0, 99};  // an index beyond the columns is ignored
+  int calls = 0;
+  request.accept = [&](const std::vector<Value>& row) {
+    ++calls;
+    EXPECT_TRUE(row[2].IsNull());  // not decoded before the test
+    return row[0].text().substr(0, 1) == u"B";
+  };
+  auto cursor = db->ScanFor(*t, request);
+  std::vector<Value> row;
+  size_t n = 0;
+  while (cursor->Next(row)) {
+    ASSERT_LT(n, expected.size());
+    EXPECT_TRUE(row[0] == expected[n][0]);
+    EXPECT_TRUE(row[2] == expected[n][2]);
+    for (size_t i : {1, 3, 4}) EXPECT_TRUE(row[i].IsNull());
+    ++n;
+  }
+  EXPECT_EQ(n, expected.size());
+  EXPECT_EQ(calls, static_cast<int>(t->row_count));
+}
+
+}  // namespace
