@@ -18,8 +18,8 @@ std::u16string Sample(const char* name) {
 std::string Walk(jet::Database& db, const std::u16string& sql, const std::u16string& column) {
   auto rs = db.OpenRecordset(sql);
   std::string out;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    if (!out.empty()) out += ",";
+  for (bool first = true; !rs->Eof(); rs->MoveNext(), first = false) {
+    if (!first) out += ",";
     const jet::Value& v = rs->Field(column);
     out += v.IsNull() ? "-" : tv::ToUtf8(v.AsText());
   }
