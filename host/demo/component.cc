@@ -73,7 +73,8 @@ bool Component::Registered() const {
   return SUCCEEDED(CLSIDFromProgID(progid_.c_str(), &clsid));
 }
 
-bool Component::Create(std::wstring* error) {
+bool Component::Connect(std::wstring* error) {
+  if (object_) return true;
   CLSID clsid;
   HRESULT hr = CLSIDFromProgID(progid_.c_str(), &clsid);
   if (FAILED(hr)) {
@@ -115,7 +116,7 @@ bool Component::Create(std::wstring* error) {
 }
 
 bool Component::Open(std::wstring* error) {
-  if (!object_ && !Create(error)) return false;
+  if (!Connect(error)) return false;
   LPOLESTR names[] = {const_cast<LPOLESTR>(method_.c_str())};
   DISPID id = DISPID_UNKNOWN;
   HRESULT hr = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);

@@ -26,14 +26,18 @@ class Component {
 
   // True when the class is registered on this machine.
   bool Registered() const;
-  // Creates the object and connects the sink on first use, then calls the
-  // method. Returns false with a message for the user when anything fails.
+  // Creates the object and connects the sink, once; false with a message
+  // for the user when that fails.
+  bool Connect(std::wstring* error);
+  // Connect, then call the method by name. False with a message for the
+  // user when anything fails.
   bool Open(std::wstring* error);
   // Disconnects the sink and releases the object (an open window stays open).
   void Release();
+  // The connected object (empty before Connect).
+  IDispatch* object() const { return object_; }
 
  private:
-  bool Create(std::wstring* error);
 
   std::wstring progid_, method_, text_event_;
   TextHandler on_text_;
