@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "jet/dao.h"
 
@@ -36,5 +37,13 @@ inline constexpr char16_t kStartKey[] = u"A000001";
 inline constexpr char16_t kOwnCatalogueKey[] = u"A000009";
 inline constexpr char16_t kNoEntryKey[] = u"0000000";
 inline constexpr size_t kKeyLength = 7;
+
+// Text as a literal of a Jet SQL statement: between single quotes, with a
+// single quote inside doubled, so that no value can change what a statement
+// does.
+std::u16string SqlText(std::u16string_view text);
+// A key taken from the state as a statement literal: its first 7 characters
+// (the whole key when shorter), quoted as SqlText does.
+std::u16string SqlKey(std::u16string_view key);
 
 }  // namespace sentence_bank
