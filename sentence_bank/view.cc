@@ -61,26 +61,33 @@ int16_t FrmMain::Refresh_ModelBox() {
 
   trap([&] { TabStrip1.Tabs(3).SetEnabled(false); });  // 1
   trap([&] { TabStrip1.Tabs(4).SetEnabled(false); });
-  trap([&] { current = &TreeView1.Item(s.cur_node); });  // 2
-  trap([&] {                                             // 3
-    switch (s.cur_level) {
-      case 1:
-        level1 = current;
-        break;
-      case 2:
-        level1 = &Need(Need(current).Parent());
-        break;
-      case 3:
-        level1 = &Need(Need(Need(current).Parent()).Parent());
-        break;
-      case 4:
-        level1 = &Need(Need(Need(Need(current).Parent()).Parent()).Parent());
-        break;
-      default:
-        level1 = nullptr;  // no level-1 node
-        break;
-    }
-  });
+  // A database without catalogue rows leaves the tree empty (the tree build
+  // has said so and disabled the pages): there is no current node to place,
+  // and the view shows the sentence alone.
+  bool no_catalogue = false;
+  trap([&] { no_catalogue = TreeView1.Count() == 0; });
+  if (!no_catalogue) {
+    trap([&] { current = &TreeView1.Item(s.cur_node); });  // 2
+    trap([&] {                                             // 3
+      switch (s.cur_level) {
+        case 1:
+          level1 = current;
+          break;
+        case 2:
+          level1 = &Need(Need(current).Parent());
+          break;
+        case 3:
+          level1 = &Need(Need(Need(current).Parent()).Parent());
+          break;
+        case 4:
+          level1 = &Need(Need(Need(Need(current).Parent()).Parent()).Parent());
+          break;
+        default:
+          level1 = nullptr;  // no level-1 node
+          break;
+      }
+    });
+  }
   bool own = false;
   trap([&] { own = level1 && level1->Key() == kOwnCatalogueKey; });  // 4
   if (own) {
@@ -139,7 +146,7 @@ int16_t FrmMain::Refresh_ModelBox() {
   trap([&] { rs->Close(); });  // 8
 
   trap([&] {  // 9
-    if (Need(level1).Key() != kOwnCatalogueKey) return;
+    if (no_catalogue || Need(level1).Key() != kOwnCatalogueKey) return;
     std::u16string path;
     for (ui::Node* node = &TreeView1.Item(s.cur_node); node; node = node->Parent()) {
       path = Trim(node->Text()) + u" | " + path;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "make/description.h"
+#include "make/writer.h"
 #include "platform/error/error.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/controls.h"
@@ -115,6 +117,12 @@ Db StandardDb() {
       {"S000011", "A000011", 1, "我的句子。", "My sentence.", std::nullopt},
   };
   return db;
+}
+
+void WriteDatabase(const Db& db, const std::wstring& path, const std::optional<std::string>& password) {
+  jet::make::MakeOptions options;
+  if (password) options.password = tv::FromUtf8(*password);
+  jet::make::WriteDatabase(jet::make::ParseDescription(DatabaseJson(db)), options, tv::ToUtf8(U16(path)), true);
 }
 
 // --- files ---------------------------------------------------------------------
