@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on a Debian 12 machine, only what
 # is missing: mingw-w64 (posix threads), Wine (64 and 32 bit), Wine's IDL
 # files, GoogleTest, Google Benchmark, Xvfb, a CJK font, mdbtools, Node.js and
-# the npm package mdb-reader.
+# the npm package mdb-reader, the locale sources (a test compiles a zh_CN locale).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -12,7 +12,7 @@ packages=(
   wine wine64 wine32:i386 libwine-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-wqy-zenhei
-  mdbtools
+  mdbtools locales
 )
 
 missing=()

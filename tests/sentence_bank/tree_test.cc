@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A000001", "", 6, 5}, {"A000002", "A000003", 2, 2}, {"A000003", "", 2, 2}},
                  u"A000001",
                  0,
-                 ErrorBoxes(tv::err::kInvalidPropertyValue, false),
+                 ErrorBoxes(tv::Error(35614, u"该操作会产生循环"), false),
                  -2}),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
 
