@@ -8,7 +8,7 @@ namespace {
 using sentence_bank::state;
 
 // A chain of nodes from the top level down to the start node "A000001",
-// which holds `count` sentences.
+// which holds `count` sentences, and the own catalogue.
 Db Chain(const std::vector<std::string>& names, int count) {
   Db db;
   std::string father = "A000000";
@@ -18,6 +18,7 @@ Db Chain(const std::vector<std::string>& names, int count) {
     father = key;
   }
   db.cats.push_back({"A000001", father, 1, 1, 1, names.back()});
+  db.cats.push_back({"A000009", "A000000", 9, 1, 0, "9.自编"});
   for (int i = 1; i <= count; ++i) {
     char key[8];
     std::snprintf(key, sizeof key, "S%06d", i);

@@ -51,7 +51,7 @@ TEST_F(WindowTest, NoCurrentSentenceEmptiesTheViewAndDisablesTheButtons) {
 }
 
 // The own catalogue, four and five levels deep.
-//   A000009 "9.自编"  > A000010 " B " > A000011 "C" > A000012 "D" > A000013 "E"
+//   A000009 "9.自编目录" > A000010 " B " > A000011 "C" > A000012 "D" > A000013 "E"
 Db OwnCatalogue() {
   Db db = StandardDb();
   db.cats.resize(4);  // A000001, A000002, A000003, A000009
@@ -103,14 +103,14 @@ TEST_P(OwnCatalogueTest, FillsTheEditPagesInsideTheOwnCatalogue) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, OwnCatalogueTest,
     ::testing::Values(
-        OwnCase{u"A000009", true, u"1级目录：  9.自编", {u"", u"", u""}, u"当前目录：9.自编 | ",
+        OwnCase{u"A000009", true, u"1级目录：  9.自编目录", {u"", u"", u""}, u"当前目录：9.自编目录 | ",
                 u"当前句条：(未选择句条)"},
-        OwnCase{u"A000010", true, u"1级目录：  9.自编", {u" B ", u"", u""}, u"当前目录：9.自编 | B | ",
+        OwnCase{u"A000010", true, u"1级目录：  9.自编目录", {u" B ", u"", u""}, u"当前目录：9.自编目录 | B | ",
                 u"当前句条：(未选择句条)"},
-        OwnCase{u"A000011", true, u"1级目录：  9.自编", {u" B ", u"C", u""}, u"当前目录：9.自编 | B | C | ",
+        OwnCase{u"A000011", true, u"1级目录：  9.自编目录", {u" B ", u"C", u""}, u"当前目录：9.自编目录 | B | C | ",
                 u"当前句条：(未选择句条)"},
-        OwnCase{u"A000012", true, u"1级目录：  9.自编", {u" B ", u"C", u"D"},
-                u"当前目录：9.自编 | B | C | D | ", u"当前句条：第四层的句子"},
+        OwnCase{u"A000012", true, u"1级目录：  9.自编目录", {u" B ", u"C", u"D"},
+                u"当前目录：9.自编目录 | B | C | D | ", u"当前句条：第四层的句子"},
         // Five levels deep the depth reads 4: the node three levels up is
         // " B ", not "A000009", so the edit pages are left alone.
         OwnCase{u"A000013", false, u"1级目录：", {u"", u"", u""}, u"当前目录：", u"当前句条："}));
@@ -124,7 +124,7 @@ TEST_F(WindowTest, LeavingTheOwnCatalogueDisablesTheTabsAndKeepsTheCaptions) {
   EXPECT_FALSE(w.TabStrip1.Tabs(3).Enabled());
   EXPECT_FALSE(w.TabStrip1.Tabs(4).Enabled());
   EXPECT_EQ(w.Text3[1].Text(), u"C");
-  EXPECT_EQ(w.Label4[0].Caption(), u"当前目录：9.自编 | B | C | ");
+  EXPECT_EQ(w.Label4[0].Caption(), u"当前目录：9.自编目录 | B | C | ");
   EXPECT_EQ(w.Text1[1].Text(), u"对不起，我们迟到了。");
 }
 
