@@ -69,6 +69,8 @@ void ShowNode(sentence_bank::FrmMain& w, const std::u16string& key) {
   ClickNode(w, key);
 }
 
+// Parameters in the order of the levels: the own catalogue's root, then one
+// level deeper each.
 struct OwnCase {
   const char16_t* key;
   bool inside;
@@ -108,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         OwnCase{u"A000010", true, u"1级目录：  9.自编目录", {u" B ", u"", u""}, u"当前目录：9.自编目录 | B | ",
                 u"当前句条：(未选择句条)"},
         OwnCase{u"A000011", true, u"1级目录：  9.自编目录", {u" B ", u"C", u""}, u"当前目录：9.自编目录 | B | C | ",
-                u"当前句条：(未选择句条)"},
+                u"当前句条：我的句子。"},
         OwnCase{u"A000012", true, u"1级目录：  9.自编目录", {u" B ", u"C", u"D"},
                 u"当前目录：9.自编目录 | B | C | D | ", u"当前句条：第四层的句子"},
         // Five levels deep the depth reads 4: the node three levels up is
         // " B ", not "A000009", so the edit pages are left alone.
-        OwnCase{u"A000013", false, u"1级目录：", {u"", u"", u""}, u"当前目录：", u"当前句条："}));
+        OwnCase{u"A000013", false, u"1级目录：", {u"", u"", u""}, u"当前目录：", u"当前句条："}),
+    [](const ::testing::TestParamInfo<OwnCase>& info) { return "Level" + std::to_string(info.index + 1); });
 
 TEST_F(WindowTest, LeavingTheOwnCatalogueDisablesTheTabsAndKeepsTheCaptions) {
   MakeDatabase(OwnCatalogue());
