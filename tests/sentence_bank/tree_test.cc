@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The own catalogue: "A000009" and its folders 8/9, its bottom rows
         // 10/11 (collapsed 8/8 for kind 2), rows below a bottom row keep their
         // first pictures; outside it folders 2/2, sentence holders 6/5, kind 2
-        // collapsed 2/2 whatever its dir_tag.
+        // collapsed 2/2 whatever its dir_tag. A row of another kind is no node.
         TreeCase{"Pictures",
                  {kStart,
                   {"A000002", "A000000", 2, 1, 0, "2.文件夹"},
@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A000012", "A000009", 2, 2, 1, "9.2.第二类底层"},
                   {"A000013", "A000009", 3, 2, 0, "9.3.第二类目录"},
                   {"A000014", "A000011", 1, 1, 0, "底层下的目录"},
-                  {"A000015", "A000011", 2, 1, 1, "底层下的句子"}},
+                  {"A000015", "A000011", 2, 1, 1, "底层下的句子"},
+                  {"A000020", "A000000", 5, 3, 0, "不是目录"}},
                  {{"A000001", "", 6, 5},
                   {"A000002", "", 2, 2},
                   {"A000003", "A000002", 2, 2},
