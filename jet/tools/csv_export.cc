@@ -93,7 +93,8 @@ void AppendDate(double days, std::string& out) {
 void AppendGuid(const std::vector<uint8_t>& b, std::string& out) {
   if (b.size() != 16) return;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[3], b[2],
+  // As mdb-export prints it: no hyphen between the last two groups.
+  std::snprintf(buf, sizeof buf, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X%02X%02X}", b[3], b[2],
                 b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   out += buf;
 }
@@ -116,10 +117,10 @@ void AppendCsvValue(const Value& v, std::string& out) {
       AppendCurrency(v.integer(), out);
       return;
     case T::Single:
-      AppendReal(static_cast<float>(v.real()), 6, out);
+      AppendReal(static_cast<float>(v.real()), 8, out);
       return;
     case T::Double:
-      AppendReal(v.real(), 15, out);
+      AppendReal(v.real(), 16, out);
       return;
     case T::DateTime:
       out += '"';

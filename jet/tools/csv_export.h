@@ -2,7 +2,7 @@
 // row of column names, comma separators, "\n" row ends; Text, Memo, Date/Time,
 // GUID, Binary and OLE values between double quotes (quotes doubled), dates
 // as "mm/dd/yy hh:mm:ss", Yes/No as 1/0, Currency with four decimals,
-// Single and Double with 6 and 15 significant digits, Null as nothing.
+// Single and Double with 8 and 16 significant digits, Null as nothing.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,30 @@
 
 namespace jet::storage {
 
+size_t FixedSize(const ColumnDefinition& column) {
+  switch (column.column.type) {
+    case ColumnType::Boolean:
+      return 0;
+    case ColumnType::Byte:
+      return 1;
+    case ColumnType::Integer:
+      return 2;
+    case ColumnType::Long:
+    case ColumnType::Single:
+      return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+      return 8;
+    case ColumnType::Guid:
+      return 16;
+    case ColumnType::Numeric:
+      return 17;
+    default:
+      return column.length;  // fixed-length Text and Binary
+  }
+}
+
 void RowLayout::Crack(ByteView row, const TableDefinition& table) {
   row_ = row;
   var_offsets_.clear();
@@ -66,8 +90,9 @@ bool RowLayout::Bytes(const ColumnDefinition& column, ByteView* out) const {
   if (!HasValue(column.number)) return false;
   if (column.fixed()) {
     size_t start = fixed_start_ + column.fixed_offset;
-    if (start + column.length > fixed_end_) Corrupt();
-    *out = row_.Sub(start, column.length);
+    size_t length = FixedSize(column);
+    if (start + length > fixed_end_) Corrupt();
+    *out = row_.Sub(start, length);
     return true;
   }
   if (column.variable_index + 1u >= var_offsets_.size()) return false;

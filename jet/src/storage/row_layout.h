@@ -22,6 +22,10 @@
 
 namespace jet::storage {
 
+// Bytes a fixed column takes in the fixed area: the size of its type (the
+// definition's length only for fixed Text and Binary columns).
+size_t FixedSize(const ColumnDefinition& column);
+
 class RowLayout {
  public:
   // Cracks `row` of a table; 3343 when its structure does not fit its bytes.

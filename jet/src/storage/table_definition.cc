@@ -30,8 +30,6 @@ std::u16string ReadName(ByteView d, size_t* offset, bool jet4, uint16_t code_pag
   return DecodeCodePage(bytes, code_page);
 }
 
-bool KnownType(uint8_t t) { return (t >= 0x01 && t <= 0x0C) || t == 0x0F || t == 0x10; }
-
 }  // namespace
 
 const TableDefinitionLayout& TableDefinitionLayout::For(bool jet4) { return jet4 ? kJet4 : kJet3; }
@@ -103,10 +101,6 @@ TableDefinition TableDefinition::Read(PageChannel& channel, uint32_t page, bool 
       c.flags = e.U8(13);
       c.fixed_offset = e.U16(14);
       c.length = e.U16(16);
-    }
-    if (!KnownType(type)) {
-      // Complex and attachment columns of later formats: not readable here.
-      c.flags |= ColumnFlags::kFixed;
     }
     c.column.max_length = c.length;
     c.column.autonumber = c.flags & (ColumnFlags::kAutoLong | ColumnFlags::kAutoGuid);

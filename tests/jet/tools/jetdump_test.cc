@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "../storage/sample_files.h"
 #include "csv_export.h"
 #include "jet/storage.h"
-#include "../storage/sample_files.h"
+#include "storage/jet_file.h"
 
 namespace {
 
@@ -116,6 +117,61 @@ TEST(Jetdump, EqualsMdbExportForEverySampleTable) {
     }
   }
   EXPECT_GE(compared, 39);
+}
+
+// Column types the samples hold no values of (Single, GUID, Binary, OLE,
+// Numeric with a scale, Currency and Double from other bytes): a copy of a
+// sample with a column's type (and scale) changed in its definition, so
+// that both readers see the same stored bytes as that type.
+TEST(Jetdump, EqualsMdbExportForEveryColumnType) {
+  if (!HaveMdbTools()) GTEST_SKIP() << "mdb-export is not available here";
+  struct Case {
+    const char* file;
+    const char16_t* table;
+    const char16_t* column;
+    uint8_t type;
+    int scale;  // -1: unchanged
+  } cases[] = {
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fiber", 0x06, -1},         // Single
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fiber", 0x07, -1},         // Double over two Longs
+      {"npmmdb-fruit.mdb", u"Fruit", u"Vit A", 0x05, -1},         // Currency over two Longs
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fiber", 0x0F, -1},         // GUID over four Longs
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fruit", 0x09, -1},         // Binary: text bytes as they are
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fiber", 0x03, -1},         // Integer: the low half
+      {"npmmdb-fruit.mdb", u"Fruit", u"Fiber", 0x02, -1},         // Byte
+      {"mdbreader-V2000_numeric.mdb", u"test", u"col1", 0x0B, -1},  // OLE: the memo's bytes
+      {"mdbreader-V2000_numeric.mdb", u"test", u"col2", 0x10, 2},   // Numeric with a scale
+      {"mdbreader-V2000_numeric.mdb", u"test", u"col6", 0x10, 5},   // negative, scale 5
+      {"jackcess-testV2000.mdb", u"Table1", u"F", 0x08, -1},        // Double as Date/Time
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + tv::ToUtf8(c.column) + " as " + std::to_string(c.type));
+    fs::path copy = dir.Copy(c.file);
+    auto image = ReadBytes(copy);
+    {
+      jet::storage::JetFile db(jet::storage::MemorySource(image), u"");
+      const auto* def = db.FindDefinition(c.table);
+      ASSERT_NE(def, nullptr);
+      const jet::storage::ColumnDefinition* col = nullptr;
+      for (const auto& cd : def->columns)
+        if (cd.column.name == c.column) col = &cd;
+      ASSERT_NE(col, nullptr);
+      ASSERT_LT(col->entry_offset + 25, 4096u);  // on the first definition page
+      size_t at = def->first_page * 4096 + col->entry_offset;
+      image[at] = c.type;
+      if (c.scale >= 0) image[at + 12] = static_cast<uint8_t>(c.scale);
+    }
+    WriteBytes(copy, image);
+    jet::storage::OpenOptions o;
+    o.read_only = true;
+    auto db = jet::storage::File::Open(U16(copy), o);
+    StringOutput ours;
+    jet::tools::ExportCsv(*db, *db->FindTable(c.table), ours);
+    auto theirs = RunCommand("mdb-export " + ShellQuote(copy.string()) + " " + ShellQuote(tv::ToUtf8(c.table)));
+    ASSERT_EQ(theirs.second, 0);
+    EXPECT_EQ(ours.text, theirs.first);
+  }
 }
 
 #ifndef _WIN32
