@@ -8,22 +8,37 @@
 #include "storage/jet_file.h"
 #include "storage/page_source.h"
 
+namespace {
+
+void ReadAll(const uint8_t* data, size_t size, const std::u16string& password) {
+  jet::storage::JetFile db(jet::storage::MemorySource(std::vector<uint8_t>(data, data + size)), password);
+  std::vector<jet::Value> row;
+  for (const auto& name : db.TableNames()) {
+    try {
+      const jet::storage::Table* table = db.FindTable(name);
+      if (!table) continue;
+      auto cursor = db.Scan(*table);
+      while (cursor->Next(row)) {
+      }
+    } catch (const tv::Error&) {
+      // this table is damaged; the others may still be readable
+    }
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    jet::storage::JetFile db(jet::storage::MemorySource(std::vector<uint8_t>(data, data + size)), u"");
-    std::vector<jet::Value> row;
-    for (const auto& name : db.TableNames()) {
+    ReadAll(data, size, u"");
+  } catch (const tv::Error& e) {
+    // Protected inputs (the seeds' password) get past the password check too.
+    if (e.number() == tv::err::kNotValidPassword) {
       try {
-        const jet::storage::Table* table = db.FindTable(name);
-        if (!table) continue;
-        auto cursor = db.Scan(*table);
-        while (cursor->Next(row)) {
-        }
+        ReadAll(data, size, u"password");
       } catch (const tv::Error&) {
-        // this table is damaged; the others may still be readable
       }
     }
-  } catch (const tv::Error&) {
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "data_page.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace jet::storage {
@@ -49,7 +50,7 @@ void ReadLongValue(PageChannel& channel, bool jet4, ByteView field, std::vector<
   // rows; a row met twice is a loop.
   uint32_t remaining = length;
   std::unordered_set<uint32_t> seen;
-  out.reserve(out.size() + length);
+  out.reserve(out.size() + std::min<uint32_t>(length, 1u << 20));  // grows as the parts arrive
   while (remaining > 0) {
     if (where.IsNull() || !seen.insert(where.raw()).second) Corrupt();
     HeldRow held = LongValueRow(channel, jet4, where);

@@ -15,6 +15,9 @@ constexpr TableDefinitionLayout kJet4{16, 20, 40, 41, 43, 45, 47, 51, 55, 59, 63
 constexpr size_t kNextPage = 4;
 constexpr size_t kContinuationStart = 8;
 constexpr size_t kIndexColumnSlots = 10;
+// 255 columns with the longest names and 32 indexes take about 12 pages; a
+// longer chain is damage (and would hold memory for nothing).
+constexpr size_t kMaxPages = 64;
 
 // Reads a name at `*offset` and moves past it.
 std::u16string ReadName(ByteView d, size_t* offset, bool jet4, uint16_t code_page) {
@@ -44,7 +47,7 @@ TableDefinition TableDefinition::Read(PageChannel& channel, uint32_t page, bool 
   std::vector<uint8_t> joined;
   std::unordered_set<uint32_t> seen;
   for (uint32_t p = page; p != 0;) {
-    if (!seen.insert(p).second || seen.size() > channel.page_count()) Corrupt();
+    if (!seen.insert(p).second || seen.size() > kMaxPages) Corrupt();
     PageRef def = channel.Page(p, PageType::TableDefinition);
     const size_t from = p == page ? 0 : kContinuationStart;
     joined.insert(joined.end(), def->begin() + from, def->end());

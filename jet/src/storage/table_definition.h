@@ -4,7 +4,7 @@
 // A definition may span several pages: each page's bytes 4..7 name the next
 // page (0 = last); the definition is the first page whole followed by every
 // further page from offset 8. TableDefinition::Read joins them (a loop or a
-// chain longer than the file raises 3343) and parses, in this order:
+// chain of more than 64 pages raises 3343) and parses, in this order:
 //
 //   header block   (offsets below, TableDefinitionLayout)
 //   real-index entries      num_real_idx x (Jet 3: 8, Jet 4: 12 bytes)
