@@ -281,7 +281,9 @@ std::vector<std::u16string> ListItems(HWND list);  // first column, in order
 int ListSelection(HWND list);                       // index, -1 for none
 void ClickListItem(HWND list, int index);           // a user's click
 
-// Tab control (TCM_*).
+// Tab control (TCM_*). Indexes are the control's own positions from 0: a
+// hidden tab of the Forms-style strip has none, and the common-controls
+// strip's tab n (from 1) is at n - 1.
 std::vector<std::u16string> TabCaptions(HWND tabs);
 int TabSelection(HWND tabs);
 void ClickTab(HWND tabs, int index);  // a user's click on the tab's rectangle
