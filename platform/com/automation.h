@@ -79,7 +79,7 @@ class Automation : public Dual, public IProvideClassInfo2, public ISupportErrorI
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == info_.default_iid)
+    if (iid == IID_IUnknown || iid == IID_IDispatch || (iid == info_.default_iid && iid != IID_NULL))
       *out = static_cast<Dual*>(this);
     else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
       *out = static_cast<IProvideClassInfo2*>(this);
