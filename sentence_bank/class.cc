@@ -36,14 +36,15 @@ void Trapped(Step&& step) noexcept {
 SenteClass::SenteClass() : Automation(kSenteClass) {
   Trapped([&] {
     ui::SetApplicationTitle(u"tv_sente_quilp_dll");
-    link_ = std::make_shared<Link>();
-    link_->target = this;
-    fMainForm = std::make_shared<FrmMain>();
-    fMainForm->ReferInternal = [link = link_](const std::u16string& text) {
+    auto link = std::make_shared<Link>();
+    auto form = std::make_shared<FrmMain>();
+    form->ReferInternal = [link](const std::u16string& text) {
       if (link->target) link->target->fMainForm_ReferInternal(text);
     };
+    link->target = this;
+    link_ = std::move(link);
+    fMainForm = std::move(form);  // stays empty when any step failed
   });
-  if (!fMainForm && link_) link_->target = nullptr;
 }
 
 SenteClass::~SenteClass() {
