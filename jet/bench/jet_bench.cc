@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "csv_export.h"
+#include "jet_file.h"
+#include "table_cursor.h"
 #include "jet/dao.h"
 #include "jet/storage.h"
 #include "make/description.h"
@@ -213,6 +215,22 @@ int Measure(const std::string& what, const std::string& path, const std::string&
       ssize_t n;
       while ((n = read(fd, buf.data(), buf.size())) > 0) rows += n;
       close(fd);
+    } else if (what == "walk" || what == "walk-key") {
+      // Diagnostics below the SQL layer: the storage layer's row walk alone,
+      // and with the one key column decoded that the list query tests.
+      jet::storage::OpenOptions o;
+      o.read_only = true;
+      o.password = kPassword;
+      auto file = jet::storage::File::Open(tv::FromUtf8(path), o);
+      auto& jf = static_cast<jet::storage::JetFile&>(*file);
+      const jet::storage::Table* table = file->FindTable(u"sentence");
+      jet::storage::TableCursor cursor(jf.channel(), jf.Definition(*table), jf.header().code_page());
+      size_t chars = 0;
+      while (cursor.NextRow()) {
+        ++rows;
+        if (what == "walk-key") chars += cursor.ColumnValue(1).text().size();
+      }
+      if (what == "walk-key" && chars == 0) return 1;
     } else if (what == "export") {
       jet::storage::OpenOptions o;
       o.read_only = true;
@@ -315,7 +333,7 @@ bool HaveProgram(const char* name) {
 
 struct Figures {
   long file_kb = 0;
-  Sample read, cat, ours, mdb, tree, children, list, single;
+  Sample read, cat, ours, mdb, walk, walk_key, tree, children, list, single;
 };
 
 Figures RunAll(const std::string& self, const std::string& path, int runs, const std::u16string& list_node) {
@@ -329,6 +347,8 @@ Figures RunAll(const std::string& self, const std::string& path, int runs, const
   f.ours = Best({self, "--measure", "export", path}, runs);
   if (HaveProgram("mdb-export")) f.mdb = Best({"mdb-export", path, "sentence"}, runs);
   std::string node = tv::ToUtf8(list_node);
+  f.walk = Best({self, "--measure", "walk", path}, runs);
+  f.walk_key = Best({self, "--measure", "walk-key", path}, runs);
   f.tree = Best({self, "--measure", "tree", path, node}, runs);
   f.children = Best({self, "--measure", "children", path, node}, runs);
   f.list = Best({self, "--measure", "list", path, node}, runs);
@@ -342,6 +362,8 @@ void Print(const char* title, const Figures& f) {
   Row("cat > /dev/null", f.cat, false);
   Row("engine export (CSV, process)", f.ours, false);
   Row("mdb-export (CSV, process)", f.mdb, false);
+  Row("storage: row walk, nothing decoded", f.walk, true);
+  Row("storage: row walk, father1 decoded", f.walk_key, true);
   Row("DAO: tree query", f.tree, true);
   Row("DAO: children query", f.children, true);
   Row("DAO: list query (500 sentences)", f.list, true);
@@ -349,6 +371,8 @@ void Print(const char* title, const Figures& f) {
   if (f.ours.ok && f.mdb.ok) std::printf("  mdb-export / engine export: %.2fx (target >= 3)\n", f.mdb.wall / f.ours.wall);
   if (f.list.ok && f.read.ok && f.read.inner > 0)
     std::printf("  list query / sequential read: %.2fx (target <= 2)\n", f.list.inner / f.read.inner);
+  if (f.walk.ok && f.read.ok && f.read.inner > 0)
+    std::printf("  storage row walk / sequential read: %.2fx\n", f.walk.inner / f.read.inner);
   if (f.ours.ok && f.cat.ok) std::printf("  engine export / cat: %.2fx\n", f.ours.wall / f.cat.wall);
 }
 

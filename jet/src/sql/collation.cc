@@ -36,15 +36,16 @@ int CompareText(std::u16string_view a, std::u16string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     char32_t x = a[i], y = b[j];
-    if (x < 0x80 && y < 0x80) {  // the common case, without the surrogate checks
+    if (x < 0x80 && y < 0x80) {  // the common case: ASCII, folded here
       ++i;
       ++j;
+      if (x == y) continue;
+      if (x >= U'A' && x <= U'Z') x += 32;
+      if (y >= U'A' && y <= U'Z') y += 32;
     } else {
-      x = NextCodePoint(a, i);
-      y = NextCodePoint(b, j);
+      x = FoldCase(NextCodePoint(a, i));
+      y = FoldCase(NextCodePoint(b, j));
     }
-    x = FoldCase(x);
-    y = FoldCase(y);
     if (x != y) return x < y ? -1 : 1;
   }
   if (i < a.size()) return 1;

@@ -89,12 +89,19 @@ RequestCursor::RequestCursor(PageChannel& channel, const TableDefinition& table,
 }
 
 bool RequestCursor::Next(std::vector<Value>& row) {
-  if (row.size() != column_count_) row.assign(column_count_, Value::Null());
+  if (row.size() != column_count_) {
+    row.assign(column_count_, Value::Null());
+  } else if (result_filled_) {
+    // Once per row handed out, not once per row tested: the test sees Null
+    // in the result columns without paying for it on every rejected row.
+    for (size_t i : result_) row[i] = Value::Null();
+  }
+  result_filled_ = false;
   while (cursor_.NextRow()) {
     for (size_t i : test_) row[i] = cursor_.ColumnValue(i);
-    for (size_t i : result_) row[i] = Value::Null();
     if (accept_ && !accept_(row)) continue;
     for (size_t i : result_) row[i] = cursor_.ColumnValue(i);
+    result_filled_ = true;
     return true;
   }
   return false;

@@ -71,6 +71,7 @@ class RequestCursor : public RowCursor {
   size_t column_count_;
   std::vector<size_t> test_, result_;  // result_: those not in test_
   std::function<bool(const std::vector<Value>&)> accept_;
+  bool result_filled_ = false;  // the row handed out last holds result_ values
 };
 
 }  // namespace jet::storage
