@@ -1,0 +1,27 @@
+// Index keys as Jet 4 stores them in index pages: per key column a flag byte
+// (0x7F ascending value, 0x00 Null) and the value's sortable bytes, so that
+// entries sort by plain byte comparison. Text uses Access's General sort order
+// (Access 2000-2007 "General", later "General - Legacy").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jet/storage.h"
+#include "jet/value.h"
+
+namespace jet::make {
+
+// True when index keys over this column type can be encoded.
+bool CanIndex(storage::ColumnType type);
+
+// Appends one key column (flag byte and value bytes) for an ascending index.
+// `value` must already be coerced to the column's type. Raises 3251 for a
+// column type or a character that has no key encoding.
+void AppendKey(storage::ColumnType type, const Value& value, std::vector<uint8_t>& key);
+
+// The General sort bytes of a text (no flag byte), as AppendKey writes them.
+std::vector<uint8_t> GeneralTextKey(const std::u16string& text);
+
+}  // namespace jet::make
