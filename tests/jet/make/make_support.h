@@ -51,7 +51,24 @@ struct Output {
   std::string text;
 };
 
-#ifndef _WIN32
+inline std::string SourceDir() {
+  const char* src = std::getenv("TV_SOURCE_DIR");
+  return src ? src : TV_SOURCE_ROOT;
+}
+
+inline std::string Script() { return SourceDir() + "/tests/jet/oracle/mdb_reader_export.js"; }
+
+inline std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+#ifdef _WIN32
+// The readers are Linux programs: under Wine the comparisons are skipped.
+inline Output RunCommand(const std::string&) { return Output{}; }
+#define TV_REQUIRE_ORACLES() GTEST_SKIP() << "mdbtools and mdb-reader run natively only"
+#else
 inline Output RunCommand(const std::string& command) {
   Output out;
   std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
@@ -64,25 +81,16 @@ inline Output RunCommand(const std::string& command) {
   return out;
 }
 
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-inline std::string SourceDir() {
-  const char* src = std::getenv("TV_SOURCE_DIR");
-  return src ? src : TV_SOURCE_ROOT;
-}
-
-inline std::string Script() { return SourceDir() + "/tests/jet/oracle/mdb_reader_export.js"; }
-
 // Both readers are there (mdbtools' mdb-export and node with mdb-reader).
 inline bool HaveOracles() {
   static const bool have = RunCommand("command -v mdb-export").status == 0 && RunCommand("command -v node").status == 0 &&
                            std::filesystem::exists(Script());
   return have;
 }
+
+#define TV_REQUIRE_ORACLES() \
+  if (!::jet::make::test::HaveOracles()) GTEST_SKIP() << "mdbtools or node with mdb-reader not installed"
+#endif
 
 inline const char* kExportFlags = "-0 NULL -b hex -D '%Y-%m-%d %H:%M:%S' -T '%Y-%m-%d %H:%M:%S'";
 
@@ -98,12 +106,6 @@ inline Output MdbCount(const std::string& file, const std::string& table) {
 inline Output MdbReaderCount(const std::string& file, const std::string& table) {
   return RunCommand("node " + Quote(Script()) + " " + Quote(file) + " --count " + Quote(table));
 }
-#define TV_REQUIRE_ORACLES() \
-  if (!::jet::make::test::HaveOracles()) GTEST_SKIP() << "mdbtools or node with mdb-reader not installed"
-#else
-#define TV_REQUIRE_ORACLES() GTEST_SKIP() << "mdbtools and mdb-reader run natively only"
-#endif
-
 // mdbtools prints an empty text as NULL; mdb-reader prints "". Maps the latter
 // to the former so that both outputs can be compared.
 inline std::string EmptyAsNull(std::string csv) {
