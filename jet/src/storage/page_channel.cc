@@ -63,4 +63,10 @@ void PageChannel::WritePage(uint32_t number, const PageBuffer& page) {
     if (s.page && s.number == number) s.page = std::make_shared<PageBuffer>(page);
 }
 
+void PageChannel::Truncate(uint32_t page_count, uint64_t byte_size) {
+  source_->Truncate(byte_size);
+  page_count_ = page_count;
+  Invalidate();
+}
+
 }  // namespace jet::storage

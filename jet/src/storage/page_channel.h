@@ -64,6 +64,9 @@ class PageChannel {
   void WritePage(uint32_t number, const PageBuffer& page);
   // Drops every cached page (after a failed write, for instance).
   void Invalidate();
+  // Cuts the image back to `byte_size` bytes holding `page_count` pages (the
+  // insert undoing the pages it appended).
+  void Truncate(uint32_t page_count, uint64_t byte_size);
 
  private:
   struct Slot {

@@ -107,6 +107,16 @@ class FileSource : public PageSource {
     if (offset + length > size_) size_ = offset + length;
   }
 
+  void Truncate(uint64_t size) override {
+    if (read_only_) tv::Raise(tv::err::kCannotUpdate);
+#ifdef _WIN32
+    if (_chsize_s(fd_, static_cast<__int64>(size)) != 0) tv::Raise(tv::err::kCannotUpdate);
+#else
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) tv::Raise(tv::err::kCannotUpdate);
+#endif
+    size_ = size;
+  }
+
   void Flush() override {
 #ifdef _WIN32
     if (_commit(fd_) != 0) tv::Raise(tv::err::kDiskFull);
@@ -136,6 +146,10 @@ class MemoryImage : public PageSource {
     if (read_only_) tv::Raise(tv::err::kCannotUpdate);
     if (offset + length > image_.size()) image_.resize(static_cast<size_t>(offset + length));
     std::memcpy(image_.data() + offset, buffer, length);
+  }
+  void Truncate(uint64_t size) override {
+    if (read_only_) tv::Raise(tv::err::kCannotUpdate);
+    image_.resize(static_cast<size_t>(size));
   }
   void Flush() override {}
 

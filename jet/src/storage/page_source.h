@@ -26,6 +26,8 @@ class PageSource {
   // Writes `length` bytes at `offset` (3027 when opened read-only, 3026 when
   // the disk is full). The insert uses this; reading never does.
   virtual void Write(uint64_t offset, const void* buffer, size_t length) = 0;
+  // Cuts the image back to `size` bytes (the insert undoing appended pages).
+  virtual void Truncate(uint64_t size) = 0;
   // Makes written bytes durable (no-op for memory images).
   virtual void Flush() = 0;
   virtual bool read_only() const = 0;
