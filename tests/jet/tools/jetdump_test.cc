@@ -16,6 +16,7 @@
 #include "csv_export.h"
 #include "jet/storage.h"
 #include "storage/jet_file.h"
+#include "storage/table_cursor.h"
 
 namespace {
 
@@ -117,6 +118,34 @@ TEST(Jetdump, EqualsMdbExportForEverySampleTable) {
     }
   }
   EXPECT_GE(compared, 39);
+}
+
+// The catalogue table MSysObjects of every sample, read through the storage
+// layer's own cursor: its rows are the largest of the samples (Jet 3 rows
+// past 256 bytes, with their jump tables) and its property columns are long
+// values held in long-value pages.
+TEST(Jetdump, CatalogueEqualsMdbExport) {
+  if (!HaveMdbTools()) GTEST_SKIP() << "mdb-export is not available here";
+  for (const auto& path : SampleFiles()) {
+    SCOPED_TRACE(path.filename().string());
+    jet::storage::JetFile db(jet::storage::MemorySource(ReadBytes(path)), SamplePassword(path));
+    auto def = jet::storage::TableDefinition::Read(db.channel(), 2, db.header().jet4(), db.header().code_page());
+    std::string ours;
+    for (size_t i = 0; i < def.columns.size(); ++i) ours += (i ? "," : "") + tv::ToUtf8(def.columns[i].column.name);
+    ours += '\n';
+    jet::storage::TableCursor cursor(db.channel(), def, db.header().code_page());
+    std::vector<jet::Value> row;
+    while (cursor.Next(row)) {
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (i) ours += ',';
+        jet::tools::AppendCsvValue(row[i], ours);
+      }
+      ours += '\n';
+    }
+    auto theirs = RunCommand("mdb-export " + ShellQuote(path.string()) + " MSysObjects");
+    ASSERT_EQ(theirs.second, 0);
+    EXPECT_EQ(ours, theirs.first);
+  }
 }
 
 // Column types the samples hold no values of (Single, GUID, Binary, OLE,
