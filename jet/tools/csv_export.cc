@@ -13,31 +13,52 @@ namespace {
 using T = Value::Type;
 
 void AppendUtf8(const std::u16string& s, std::string& out, bool quoted) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    uint32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+  // At most three bytes per UTF-16 unit (a pair takes four for two units).
+  const size_t old = out.size();
+  out.resize(old + 3 * s.size());
+  char* p = &out[old];
+  const char16_t* in = s.data();
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = in[i];
+    if (c < 0x80) {
+      if (quoted && c == '"') {
+        // A doubled quote may need one byte more than the unit's budget.
+        size_t at = static_cast<size_t>(p - &out[0]);
+        out.resize(out.size() + 1);
+        p = &out[at];
+        *p++ = '"';
+      }
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      if (quoted && c == '"') out += '"';
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+    if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xF0 | (c >> 18));
+      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
+  out.resize(static_cast<size_t>(p - &out[0]));
+}
+
+// Two decimal digits of 0..99.
+void Append2(int v, std::string& out) {
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
 }
 
 void AppendInteger(int64_t v, std::string& out) {
@@ -59,10 +80,10 @@ void AppendCurrency(int64_t scaled, std::string& out) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, mag / 10000);
   out.append(buf, r.ptr);
-  char frac[5];
-  std::snprintf(frac, sizeof frac, "%04u", static_cast<unsigned>(mag % 10000));
+  const int frac = static_cast<int>(mag % 10000);
   out += '.';
-  out.append(frac, 4);
+  Append2(frac / 100, out);
+  Append2(frac % 100, out);
 }
 
 // Days since 1899-12-30 to "mm/dd/yy hh:mm:ss".
@@ -82,12 +103,18 @@ void AppendDate(double days, std::string& out) {
   int64_t d = doy - (153 * mp + 2) / 5 + 1;
   int64_t m = mp < 10 ? mp + 3 : mp - 9;
   if (m <= 2) ++y;
-  char buf[32];
   int64_t yy = ((y % 100) + 100) % 100;
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %02d:%02d:%02d", static_cast<int>(m), static_cast<int>(d),
-                static_cast<int>(yy), static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                static_cast<int>(secs % 60));
-  out += buf;
+  Append2(static_cast<int>(m), out);
+  out += '/';
+  Append2(static_cast<int>(d), out);
+  out += '/';
+  Append2(static_cast<int>(yy), out);
+  out += ' ';
+  Append2(static_cast<int>(secs / 3600), out);
+  out += ':';
+  Append2(static_cast<int>(secs / 60 % 60), out);
+  out += ':';
+  Append2(static_cast<int>(secs % 60), out);
 }
 
 void AppendGuid(const std::vector<uint8_t>& b, std::string& out) {

@@ -56,6 +56,7 @@ void AppendJet4Text(ByteView bytes, std::u16string& out) {
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    out.reserve(out.size() + n);
     bool compressed = true;
     size_t i = 2;
     while (i < n) {
@@ -73,8 +74,10 @@ void AppendJet4Text(ByteView bytes, std::u16string& out) {
     }
     return;
   }
-  out.reserve(out.size() + n / 2);
-  for (size_t i = 0; i + 1 < n; i += 2) out += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+  const size_t old = out.size();
+  out.resize(old + n / 2);
+  char16_t* o = &out[old];
+  for (size_t i = 0; i + 1 < n; i += 2) *o++ = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
 }
 
 std::u16string DecodeJet4Text(ByteView bytes) {
