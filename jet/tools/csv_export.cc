@@ -88,10 +88,13 @@ void AppendCurrency(int64_t scaled, std::string& out) {
 
 // Days since 1899-12-30 to "mm/dd/yy hh:mm:ss".
 void AppendDate(double days, std::string& out) {
-  if (!std::isfinite(days) || days > 2958465.0 || days < -657434.0) days = 0;
+  if (!std::isfinite(days) || days >= 2958466.0 || days <= -657435.0) days = 0;  // outside 100-01-01 .. 9999-12-31
   int64_t day = static_cast<int64_t>(days);  // towards zero, as the time part is |fraction|
   int64_t secs = std::llround(std::fabs(days - static_cast<double>(day)) * 86400.0);
-  if (secs >= 86400) secs = 86399;
+  if (secs >= 86400) {  // rounds up to the next day's midnight
+    secs = 0;
+    ++day;
+  }
   // Civil date from days since 1970-01-01 (1899-12-30 is day -25569).
   int64_t z = day - 25569 + 719468;
   int64_t era = (z >= 0 ? z : z - 146096) / 146097;

@@ -235,3 +235,41 @@ TEST(Jetdump, Program) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Values as the export prints them, where mdb-export itself goes wrong
+// (dates before 1899-12-30, times that round up to midnight) or has no
+// sample to compare with.
+TEST(Jetdump, ValueTexts) {
+  using jet::Value;
+  using T = Value::Type;
+  struct Case {
+    Value value;
+    std::string text;
+  } cases[] = {
+      {Value::Real(T::DateTime, 0.5), "\"12/30/99 12:00:00\""},
+      {Value::Real(T::DateTime, -1.25), "\"12/29/99 06:00:00\""},       // the fraction is the time, also below 0
+      {Value::Real(T::DateTime, -0.5), "\"12/30/99 12:00:00\""},
+      {Value::Real(T::DateTime, 36526.9999999), "\"01/02/00 00:00:00\""},  // rounds up to midnight
+      {Value::Real(T::DateTime, -657434), "\"01/01/00 00:00:00\""},        // the year 100
+      {Value::Real(T::DateTime, 2958465.5), "\"12/31/99 12:00:00\""},      // the year 9999
+      {Value::Integer(T::Currency, -12345), "-1.2345"},
+      {Value::Integer(T::Currency, 5), "0.0005"},
+      {Value::Integer(T::Currency, INT64_MIN), "-922337203685477.5808"},
+      {Value::Text(u"say \"hi\", 中文"), "\"say \"\"hi\"\", 中文\""},
+      {Value::Text(u"\U0001F600"), "\"\xF0\x9F\x98\x80\""},
+      {Value::Boolean(false), "0"},
+      {Value::Null(), ""},
+      {Value::Decimal(u"-0.50"), "-0.50"},
+      {Value::Real(T::Single, 0.1f), "0.1"},
+      {Value::Real(T::Double, 1.0 / 3), "0.3333333333333333"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    jet::tools::AppendCsvValue(c.value, out);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+}  // namespace
