@@ -53,4 +53,17 @@ int CompareText(std::u16string_view a, std::u16string_view b) {
   return 0;
 }
 
+bool TextEqual(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;  // folding keeps the length
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return CompareText(a, b) == 0;
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
 }  // namespace jet::sql

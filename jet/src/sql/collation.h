@@ -4,6 +4,8 @@
 // other character (Chinese among them) compares by its code point, so Chinese
 // texts come out in code-point order, the same on every machine. Texts that
 // differ only in case are equal (and keep their order in a stable sort).
+// Folding never changes a text's length in UTF-16 units, so equal texts
+// always have equal lengths.
 #pragma once
 
 #include <string_view>
@@ -15,6 +17,7 @@ char32_t FoldCase(char32_t c);
 // <0, 0, >0 as a sorts before, equal to, after b.
 int CompareText(std::u16string_view a, std::u16string_view b);
 
-inline bool TextEqual(std::u16string_view a, std::u16string_view b) { return CompareText(a, b) == 0; }
+// CompareText(a, b) == 0, taking the short way for texts that differ early.
+bool TextEqual(std::u16string_view a, std::u16string_view b);
 
 }  // namespace jet::sql

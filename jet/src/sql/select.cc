@@ -102,6 +102,30 @@ SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& t
     if (n.kind == Expr::Kind::Column) condition_columns_.push_back(n.column);
   }
   sorted_unique(condition_columns_);
+  if (root_ >= 0) {
+    // The terms of the top-level AND, left to right.
+    std::vector<int> terms, pending{root_};
+    while (!pending.empty()) {
+      int t = pending.back();
+      pending.pop_back();
+      const Node& n = nodes_[static_cast<size_t>(t)];
+      if (n.kind == Expr::Kind::And) {
+        pending.push_back(n.right);
+        pending.push_back(n.left);
+      } else {
+        terms.push_back(t);
+      }
+    }
+    for (int t : terms) {
+      std::vector<size_t> columns;
+      ColumnsOf(t, &columns);
+      sorted_unique(columns);
+      if (prefilter_ < 0 || columns.size() < prefilter_columns_.size()) {
+        prefilter_ = t;
+        prefilter_columns_ = std::move(columns);
+      }
+    }
+  }
   columns_read_ = output_;
   columns_read_.insert(columns_read_.end(), order_.begin(), order_.end());
   columns_read_.insert(columns_read_.end(), condition_columns_.begin(), condition_columns_.end());
@@ -110,13 +134,29 @@ SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& t
 
 storage::ScanRequest SelectPlan::Request() const {
   storage::ScanRequest r;
-  r.test_columns = condition_columns_;
-  if (root_ >= 0) r.accept = [this](const std::vector<Value>& row) { return Matches(row); };
+  r.test_columns = prefilter_columns_;
+  if (prefilter_ >= 0) {
+    r.accept = [this](const std::vector<Value>& row) { return Eval(prefilter_, row) == Truth::True; };
+  }
   r.result_columns = output_;
   r.result_columns.insert(r.result_columns.end(), order_.begin(), order_.end());
+  r.result_columns.insert(r.result_columns.end(), condition_columns_.begin(), condition_columns_.end());
   std::sort(r.result_columns.begin(), r.result_columns.end());
   r.result_columns.erase(std::unique(r.result_columns.begin(), r.result_columns.end()), r.result_columns.end());
+  r.result_columns.erase(std::remove_if(r.result_columns.begin(), r.result_columns.end(),
+                                        [this](size_t c) {
+                                          return std::binary_search(prefilter_columns_.begin(),
+                                                                    prefilter_columns_.end(), c);
+                                        }),
+                         r.result_columns.end());
   return r;
+}
+
+void SelectPlan::ColumnsOf(int node, std::vector<size_t>* out) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.kind == Expr::Kind::Column) out->push_back(n.column);
+  if (n.left >= 0) ColumnsOf(n.left, out);
+  if (n.right >= 0) ColumnsOf(n.right, out);
 }
 
 int SelectPlan::Bind(const Expr& e, const storage::Table& table, Kind* kind) {
@@ -180,10 +220,7 @@ void SelectPlan::NoteUnknown(const std::u16string& name) {
   unknown_.push_back(name);
 }
 
-const Value& SelectPlan::Operand(int node, const std::vector<Value>& row, Value& scratch) const {
-  const Node& n = nodes_[static_cast<size_t>(node)];
-  if (n.kind == Expr::Kind::Literal) return n.literal;
-  if (n.kind == Expr::Kind::Column) return row[n.column];
+const Value& SelectPlan::Nested(int node, const std::vector<Value>& row, Value& scratch) const {
   switch (Eval(node, row)) {
     case Truth::True:
       scratch = Value::Boolean(true);
@@ -213,7 +250,13 @@ SelectPlan::Truth SelectPlan::Eval(int node, const std::vector<Value>& row) cons
       const Value& a = Operand(n.left, row, sl);
       const Value& b = Operand(n.right, row, sr);
       if (a.IsNull() || b.IsNull()) return Truth::Unknown;
-      int c = CompareValues(a, b);
+      int c;
+      if (IsText(a) && IsText(b)) {
+        bool equality = n.op == CompareOp::Eq || n.op == CompareOp::Ne;
+        c = equality ? (TextEqual(a.text(), b.text()) ? 0 : 1) : CompareText(a.text(), b.text());
+      } else {
+        c = CompareValues(a, b);
+      }
       bool r = false;
       switch (n.op) {
         case CompareOp::Eq: r = c == 0; break;

@@ -34,8 +34,11 @@ class SelectPlan {
   // The table's columns (positions) that the statement reads, ascending.
   const std::vector<size_t>& columns_read() const { return columns_read_; }
 
-  // What a scan must decode for this plan: the condition's columns for every
-  // row, the result's and ORDER BY's for the rows that match.
+  // What a scan must decode for this plan. Every row is tested with one part
+  // of the condition: the AND-ed term that reads the fewest columns (the
+  // first such one), so that rows it rejects cost the decoding of those
+  // columns only. Rows it takes also get the result's, ORDER BY's and the
+  // rest of the condition's columns; Run checks the whole condition.
   storage::ScanRequest Request() const;
 
   // Whether a row (table column order) satisfies the condition.
@@ -58,7 +61,13 @@ class SelectPlan {
   void NoteUnknown(const std::u16string& name);
   int Bind(const Expr& e, const storage::Table& table, Kind* kind);
   Truth Eval(int node, const std::vector<Value>& row) const;
-  const Value& Operand(int node, const std::vector<Value>& row, Value& scratch) const;
+  const Value& Operand(int node, const std::vector<Value>& row, Value& scratch) const {
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    if (n.kind == Expr::Kind::Literal) return n.literal;
+    if (n.kind == Expr::Kind::Column) return row[n.column];
+    return Nested(node, row, scratch);
+  }
+  const Value& Nested(int node, const std::vector<Value>& row, Value& scratch) const;
 
   std::vector<Node> nodes_;
   int root_ = -1;
@@ -69,6 +78,9 @@ class SelectPlan {
   std::vector<std::u16string> names_;
   std::vector<size_t> columns_read_;
   std::vector<size_t> condition_columns_;
+  int prefilter_ = -1;                    // the node of the AND-ed term tested first
+  std::vector<size_t> prefilter_columns_;  // the columns it reads
+  void ColumnsOf(int node, std::vector<size_t>* out) const;
   std::vector<std::u16string> unknown_;  // names that are no column
   bool type_mismatch_ = false;
 };

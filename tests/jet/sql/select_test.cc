@@ -185,6 +185,16 @@ TEST(SqlSelect, UnknownNamesAndMismatchedTypesFailBeforeAnyRow) {
 
 TEST(SqlCollation, FoldsCaseOfTheCommonAlphabets) {
   EXPECT_EQ(jet::sql::CompareText(u"ABC", u"abc"), 0);
+  struct Pair {
+    const char16_t *a, *b;
+    bool equal;
+  } pairs[] = {{u"A000301", u"a000301", true}, {u"A000301", u"A000302", false}, {u"Ab", u"aB", true},
+               {u"Äb", u"äB", true},         {u"Ä", u"A", false},             {u"ab", u"abc", false},
+               {u"[", u"{", false},           {u"@", u"`", false},             {u"𠀀", u"𠀀", true}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(jet::sql::TextEqual(p.a, p.b), p.equal) << tv::ToUtf8(p.a) << " " << tv::ToUtf8(p.b);
+    EXPECT_EQ(jet::sql::CompareText(p.a, p.b) == 0, p.equal) << tv::ToUtf8(p.a) << " " << tv::ToUtf8(p.b);
+  }
   EXPECT_EQ(jet::sql::CompareText(u"ÀÉÎ", u"àéî"), 0);
   EXPECT_EQ(jet::sql::CompareText(u"ĀŁŽ", u"āłž"), 0);
   EXPECT_EQ(jet::sql::CompareText(u"ΑΒΓ", u"αβγ"), 0);
@@ -234,6 +244,8 @@ TEST(SqlSelect, AScanOfOnlyTheRequestedColumnsGivesTheSameResult) {
       u"select desc_tx,father1 from sentence where ser_no='A000002'",
       u"select sente_eng from sentence where rec_type = 9 order by sort_id desc, ser_no",
       u"select ser_no from sentence",
+      u"select ser_no from sentence where (ser_no = 'B000001' or father1 = 'A000003') and rec_type = 9",
+      u"select ser_no from sentence where not (rec_type = 1) and sort_id > 1 and father1 <> 'x'",
   };
   for (const char16_t* sql : queries) {
     jet::sql::Statement s = jet::sql::Parse(sql);
@@ -251,6 +263,16 @@ TEST(SqlSelect, AScanOfOnlyTheRequestedColumnsGivesTheSameResult) {
   jet::sql::SelectPlan plan(jet::sql::Parse(u"select desc_tx,father1 from sentence where ser_no='x'").select, m.table);
   EXPECT_EQ(plan.Request().test_columns, (std::vector<size_t>{0}));
   EXPECT_EQ(plan.Request().result_columns, (std::vector<size_t>{1, 5}));
+  // The list query tests the parent key first and decodes the row kind only
+  // for the rows under that parent.
+  jet::sql::SelectPlan list(
+      jet::sql::Parse(u"select ser_no from sentence where father1 = 'A000002' and rec_type = 9").select, m.table);
+  EXPECT_EQ(list.Request().test_columns, (std::vector<size_t>{1}));
+  EXPECT_EQ(list.Request().result_columns, (std::vector<size_t>{0, 3}));
+  jet::sql::SelectPlan narrow(
+      jet::sql::Parse(u"select ser_no from sentence where (ser_no = 'x' or father1 = 'y') and rec_type = 9").select,
+      m.table);
+  EXPECT_EQ(narrow.Request().test_columns, (std::vector<size_t>{3}));
 }
 
 }  // namespace
