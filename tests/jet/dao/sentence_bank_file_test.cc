@@ -124,15 +124,6 @@ long ErrorOf(F f) {
   return 0;
 }
 
-// Runs an INSERT; a storage layer that cannot add rows yet (3251) skips the test.
-#define EXECUTE_OR_SKIP(db, sql, result)                                         \
-  try {                                                                          \
-    result = (db).Execute(sql);                                                  \
-  } catch (const tv::Error& e) {                                                 \
-    if (e.number() == tv::err::kOperationNotSupported) GTEST_SKIP() << e.what(); \
-    throw;                                                                       \
-  }
-
 std::string Bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -182,9 +173,7 @@ TEST(SentenceFile, TheSettingsRowIsInsertedOnceAndStays) {
   {
     auto db = Open(f);
     EXPECT_EQ(db->OpenRecordset(query)->RecordCount(), 0);
-    long added = 0;
-    EXECUTE_OR_SKIP(*db, insert, added);
-    EXPECT_EQ(added, 1);
+    EXPECT_EQ(db->Execute(insert), 1);
     EXPECT_EQ(db->OpenRecordset(query)->RecordCount(), 1);
     db->Close();
   }
@@ -301,12 +290,9 @@ TEST(ModelLetterFile, TheSettingsRowIsInserted) {
   TempDatabase f(ModelJson(), kPassword, "tavrel.dat");
   auto db = Open(f);
   EXPECT_EQ(db->OpenRecordset(u"select * from system_para where id = 2")->RecordCount(), 0);
-  long added = 0;
-  EXECUTE_OR_SKIP(*db,
-                  u"insert into system_para (id,pass_no,current_ser,current_node,current_desc,current_page) "
-                  u"values (2,'',89999,'A00001','000000',1)",
-                  added);
-  EXPECT_EQ(added, 1);
+  EXPECT_EQ(db->Execute(u"insert into system_para (id,pass_no,current_ser,current_node,current_desc,current_page) "
+                        u"values (2,'',89999,'A00001','000000',1)"),
+            1);
   EXPECT_EQ(Walk(*db, u"select * from system_para where id = 2", u"current_desc"), "000000");
 }
 
