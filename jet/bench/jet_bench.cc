@@ -394,7 +394,7 @@ int Main(int argc, char** argv) {
   }
 
   Shape shape;
-  int runs = 3;
+  int runs = 7;
   std::string keep;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

@@ -56,7 +56,7 @@ void AppendJet4Text(ByteView bytes, std::u16string& out) {
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-    out.reserve(out.size() + n);
+    out.reserve(out.size() + (n - 2));  // at most one character per byte after the marker
     bool compressed = true;
     size_t i = 2;
     while (i < n) {
