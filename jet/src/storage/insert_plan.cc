@@ -1,6 +1,8 @@
 // Page plan of the insert and usage-map bits (see insert_plan.h).
 #include "insert_plan.h"
 
+#include <algorithm>
+
 #include "platform/error/error.h"
 
 namespace jet::storage {
@@ -103,7 +105,21 @@ void SetUsageBit(PagePlan& plan, RowPointer where, uint32_t page, bool on) {
     uint64_t bits = static_cast<uint64_t>(end - start - 5) * 8;
     if (page < first || page - first >= bits) {
       if (!on) return;  // outside the map: nothing marked there anyway
-      CannotUpdate(u"\u8868\u7684\u9875\u9762\u56fe\u65e0\u6cd5\u8bb0\u5f55\u65b0\u9875\u3002");  // 表的页面图无法记录新页。
+      // The inline window cannot reach the page: the row becomes a reference
+      // map (as Jet does for a growing table), its marks moved to map pages.
+      std::vector<uint32_t> marked;
+      for (uint64_t k = 0; k < bits; ++k)
+        if (p[start + 5 + k / 8] >> (k % 8) & 1) marked.push_back(first + static_cast<uint32_t>(k));
+      const uint32_t per_page = static_cast<uint32_t>((ps - 4) * 8);
+      const size_t slots = (end - start - 1) / 4;
+      if (page / per_page >= slots) CannotUpdate(u"\u8868\u7684\u9875\u9762\u56fe\u65e0\u6cd5\u8bb0\u5f55\u65b0\u9875\u3002");  // 表的页面图无法记录新页。
+      for (uint32_t m : marked)
+        if (m / per_page >= slots) CannotUpdate(u"\u8868\u7684\u9875\u9762\u56fe\u65e0\u6cd5\u8bb0\u5f55\u65b0\u9875\u3002");
+      std::fill(p.begin() + static_cast<long>(start), p.begin() + static_cast<long>(end), 0);
+      p[start] = 1;
+      for (uint32_t m : marked) SetUsageBit(plan, where, m, true);
+      SetUsageBit(plan, where, page, true);
+      return;
     }
     uint32_t k = page - first;
     set(p[start + 5 + k / 8], k % 8);

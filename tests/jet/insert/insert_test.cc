@@ -280,6 +280,38 @@ TEST(Insert, RefusalsLeaveTheFileAsItWas) {
 #endif
 }
 
+TEST(Insert, NewPageOutOfTheInlineMapsReachTurnsItIntoAReferenceMap) {
+  // system_para's pages lie low in the file, a big table fills it beyond the
+  // 512 pages an inline map reaches: the new data page of system_para lands there.
+  std::string json = SettingsJson(true, 14, 238);
+  std::ostringstream big;
+  big << R"(,{"name":"filler","columns":[{"name":"t","type":"text","size":255}],"rows":[)";
+  for (int i = 0; i < 8000; ++i) big << (i ? "," : "") << "[\"" << std::string(250, 'f') << "\"]";
+  big << "]}]}";
+  json = json.substr(0, json.size() - 2) + big.str();
+  TempDir dir;
+  std::string file = dir.File("wide.mdb");
+  Make(json, file);
+  ASSERT_GT(Pages(file), 520u);
+  {
+    auto f = OpenFile(file);
+    f->InsertRow(*f->FindTable(u"system_para"), SettingsRow(2));
+    f->InsertRow(*f->FindTable(u"system_para"), SettingsRow(4));
+  }
+  auto f = OpenFile(file);
+  auto rows = Rows(*f, u"system_para");
+  EXPECT_EQ(rows.size(), 16u);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), SettingsRow(4)), 1);
+  EXPECT_EQ(Rows(*f, u"filler").size(), 8000u);
+#ifndef _WIN32
+  if (HaveOracles()) {
+    EXPECT_EQ(MdbCount(file, "system_para").text, "16\n");
+    EXPECT_EQ(MdbReaderCount(file, "system_para").text, "16\n");
+    EXPECT_EQ(MdbReaderCount(file, "filler").text, "8000\n");
+  }
+#endif
+}
+
 // A file image in memory that runs out of room after `room` bytes.
 class SmallDisk : public storage::PageSource {
  public:
