@@ -383,9 +383,13 @@ std::vector<uint8_t> EncodeRow(const std::vector<ColumnLayout>& columns, const s
     } else if (c->def.type == ColumnType::Memo) {
       data[s] = EncodeText(v.text(), c->compressed);
       long_value[s] = true;
-    } else {
+    } else if (c->def.type == ColumnType::Binary || c->def.type == ColumnType::Ole) {
       data[s] = v.bytes();
       long_value[s] = c->def.type == ColumnType::Ole;
+    } else {
+      // A fixed-size type kept among the variable columns (Access does so
+      // with some Numeric columns): its usual bytes.
+      data[s] = FixedBytes(*c, v);
     }
     size += long_value[s] ? kLongValueFieldSize : data[s].size();
   }

@@ -173,19 +173,50 @@ bool CanIndex(ColumnType type) {
     case ColumnType::Double:
     case ColumnType::DateTime:
     case ColumnType::Text:
+    case ColumnType::Boolean:
+    case ColumnType::Guid:
+    case ColumnType::Binary:
       return true;
     default:
       return false;
   }
 }
 
-void AppendKey(ColumnType type, const Value& value, std::vector<uint8_t>& key) {
+namespace {
+
+// Binary keys: 8-byte segments, each followed by 9 when more follow, the
+// last one zero-padded and followed by its length.
+std::vector<uint8_t> BinaryKey(const std::vector<uint8_t>& v) {
+  std::vector<uint8_t> out;
+  size_t at = 0;
+  for (; v.size() - at > 8; at += 8) {
+    out.insert(out.end(), v.begin() + at, v.begin() + at + 8);
+    out.push_back(9);
+  }
+  if (v.size() > at) {
+    size_t n = v.size() - at;
+    out.insert(out.end(), v.begin() + at, v.end());
+    out.insert(out.end(), 8 - n, 0);
+    out.push_back(static_cast<uint8_t>(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+void AppendKey(ColumnType type, const Value& value, std::vector<uint8_t>& key, bool ascending) {
   if (!CanIndex(type)) NoKey();
-  if (value.IsNull()) {
-    key.push_back(0x00);
+  if (type == ColumnType::Boolean) {  // never Null in a key: Null counts as False
+    bool on = !value.IsNull() && value.integer() != 0;
+    key.push_back(ascending ? 0x7F : 0x80);
+    key.push_back(on == ascending ? 0x00 : 0xFF);
     return;
   }
-  key.push_back(0x7F);
+  if (value.IsNull()) {
+    key.push_back(ascending ? 0x00 : 0xFF);
+    return;
+  }
+  key.push_back(ascending ? 0x7F : 0x80);
   std::vector<uint8_t> b;
   auto big_endian = [&](uint64_t v, size_t n) {
     b.resize(n);
@@ -235,8 +266,30 @@ void AppendKey(ColumnType type, const Value& value, std::vector<uint8_t>& key) {
     case ColumnType::Text:
       b = GeneralTextKey(value.text());
       break;
+    case ColumnType::Guid: {
+      // The GUID in its text order (the stored form has its first three parts little-endian).
+      const std::vector<uint8_t>& g = value.bytes();
+      if (g.size() != 16) NoKey();
+      std::vector<uint8_t> be = {g[3], g[2], g[1], g[0], g[5], g[4], g[7], g[6]};
+      be.insert(be.end(), g.begin() + 8, g.end());
+      b = BinaryKey(be);
+      break;
+    }
+    case ColumnType::Binary:
+      b = BinaryKey(value.bytes());
+      break;
     default:
       NoKey();
+  }
+  if (!ascending) {
+    if (type == ColumnType::Guid || type == ColumnType::Binary) {
+      // Inverted, but the 9 that links one segment to the next stays.
+      for (size_t i = 0; i < b.size(); ++i)
+        if (i % 9 != 8 || i + 1 == b.size()) b[i] = static_cast<uint8_t>(~b[i]);
+    } else {
+      for (auto& x : b) x = static_cast<uint8_t>(~x);
+      if (type == ColumnType::Text) b.push_back(0x00);  // the end mark stays as it is
+    }
   }
   key.insert(key.end(), b.begin(), b.end());
 }

@@ -16,10 +16,11 @@ namespace jet::make {
 // True when index keys over this column type can be encoded.
 bool CanIndex(storage::ColumnType type);
 
-// Appends one key column (flag byte and value bytes) for an ascending index.
-// `value` must already be coerced to the column's type. Raises 3251 for a
-// column type or a character that has no key encoding.
-void AppendKey(storage::ColumnType type, const Value& value, std::vector<uint8_t>& key);
+// Appends one key column (flag byte and value bytes). `value` must already be
+// coerced to the column's type. A descending column stores every byte
+// inverted (flag 0x80, Null 0xFF). Raises 3251 for a column type or a
+// character that has no key encoding.
+void AppendKey(storage::ColumnType type, const Value& value, std::vector<uint8_t>& key, bool ascending = true);
 
 // The General sort bytes of a text (no flag byte), as AppendKey writes them.
 std::vector<uint8_t> GeneralTextKey(const std::u16string& text);

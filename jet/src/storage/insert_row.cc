@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <random>
 
 #include "insert_index.h"
 #include "insert_plan.h"
@@ -38,6 +39,19 @@ void Put16(PageBuffer& p, size_t at, uint32_t v) {
 void Put32(PageBuffer& p, size_t at, uint32_t v) {
   Put16(p, at, v);
   Put16(p, at + 2, v >> 16);
+}
+
+// A random GUID (version 4), as Jet gives a replication ID column.
+std::vector<uint8_t> NewGuid() {
+  static std::random_device rd;
+  std::vector<uint8_t> g(16);
+  for (size_t i = 0; i < 16; i += 4) {
+    uint32_t r = rd();
+    for (int k = 0; k < 4; ++k) g[i + k] = static_cast<uint8_t>(r >> (8 * k));
+  }
+  g[7] = static_cast<uint8_t>((g[7] & 0x0F) | 0x40);  // stored little-endian: version in Data3's high byte
+  g[8] = static_cast<uint8_t>((g[8] & 0x3F) | 0x80);
+  return g;
 }
 
 [[noreturn]] void Refuse(const std::u16string& why) { tv::Raise(tv::err::kOperationNotSupported, why); }
@@ -165,8 +179,10 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
   uint32_t autonumber = def.autonumber;
   for (size_t i = 0; i < def.columns.size(); ++i) {
     const ColumnDefinition& c = def.columns[i];
-    if ((c.flags & ColumnFlags::kAutoGuid) && values[i].IsNull())
-      Refuse(u"\u4e0d\u80fd\u751f\u6210\u540c\u6b65\u590d\u5236 ID\u3002");  // 不能生成同步复制 ID。
+    if ((c.flags & ColumnFlags::kAutoGuid) && c.column.type == ColumnType::Guid && values[i].IsNull()) {
+      row[i] = Value::Binary(Value::Type::Guid, NewGuid());
+      continue;
+    }
     if ((c.flags & ColumnFlags::kAutoLong) && c.column.type == ColumnType::Long) {
       if (values[i].IsNull()) {
         if (autonumber >= 0x7FFFFFFF) tv::Raise(tv::err::kOverflow);
@@ -257,11 +273,9 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
       size_t at = 0;
       while (at < def.columns.size() && def.columns[at].number != ic.column_number) ++at;
       if (at == def.columns.size()) tv::Raise(tv::err::kUnrecognizedFormat);
-      if (!ic.ascending)
-        Refuse(u"\u964d\u5e8f\u7d22\u5f15\u4e0d\u80fd\u66f4\u65b0\u3002");  // 降序索引不能更新。
       has_null = has_null || row[at].IsNull();
       all_null = all_null && row[at].IsNull();
-      make::AppendKey(def.columns[at].column.type, row[at], key);
+      make::AppendKey(def.columns[at].column.type, row[at], key, ic.ascending);
     }
     if (has_null && (primary || (ix.flags & 0x08))) tv::Raise(kNullInIndex);
     if (all_null && ix.ignore_nulls()) {

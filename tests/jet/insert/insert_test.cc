@@ -312,6 +312,136 @@ TEST(Insert, NewPageOutOfTheInlineMapsReachTurnsItIntoAReferenceMap) {
 #endif
 }
 
+// Every table of Jet 4 files Access wrote takes a row: a copy of its last
+// row with every indexed column made unique. The readers must see one more
+// row, and every index must still walk in key order.
+TEST(Insert, RowsIntoEveryTableOfFilesAccessWrote) {
+  const char* env = std::getenv("TV_JET_SAMPLES");
+  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const char* files[] = {"mdbreader-V2000_no-password.mdb", "jackcess-indexTestV2000.mdb", "npmmdb-fruit.mdb",
+                         "nodeadodb-node-adodb.mdb", "jackcess-testV2000.mdb", "jackcess-compIndexTestV2000.mdb",
+                         "jackcess-bigIndexTestV2000.mdb", "mrtg-Monitor.mdb", "jackcess-delTestV2000.mdb",
+                         "jackcess-overflowTestV2000.mdb", "jackcess-testUnicodeCompV2003.mdb"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    std::string file = dir.File("copy.mdb");
+    std::filesystem::copy_file(samples + "/" + name, file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::pair<std::u16string, size_t>> counts;
+    {
+      auto f = OpenFile(file);
+      for (const std::u16string& t : f->TableNames()) {
+        auto* def = &static_cast<storage::JetFile&>(*f).Definition(*f->FindTable(t));
+        auto rows = Rows(*f, t.c_str());
+        std::vector<Value> row = rows.empty() ? std::vector<Value>(def->columns.size()) : rows.back();
+        std::set<uint16_t> indexed;
+        for (const auto& ix : def->real_indexes)
+          for (const auto& ic : ix.columns) indexed.insert(ic.column_number);
+        for (size_t c = 0; c < def->columns.size(); ++c) {
+          const auto& col = def->columns[c];
+          if (col.column.autonumber) {
+            row[c] = Value();
+            continue;
+          }
+          if (!indexed.count(col.number)) continue;
+          int64_t max = 0;
+          for (const auto& r : rows)
+            if (!r[c].IsNull() && r[c].IsNumeric() && r[c].type() != Value::Type::Decimal)
+              max = std::max<int64_t>(max, static_cast<int64_t>(r[c].AsNumber()));
+          switch (col.column.type) {
+            case storage::ColumnType::Byte: row[c] = Value::Integer(Value::Type::Byte, 0); break;
+            case storage::ColumnType::Integer: row[c] = Value::Integer(Value::Type::Integer, std::min<int64_t>(max + 1, 32767)); break;
+            case storage::ColumnType::Long: row[c] = Value::Integer(Value::Type::Long, max + 1); break;
+            case storage::ColumnType::Text: row[c] = Value::Text(std::u16string(std::min<size_t>(col.column.max_length / 2, 5), u'\u4e2d')); break;
+            default: break;
+          }
+        }
+        try {
+          f->InsertRow(*f->FindTable(t), row);
+          counts.emplace_back(t, rows.size() + 1);
+        } catch (const tv::Error& e) {
+          // Refusals must be clear ones, never a damaged file.
+          ADD_FAILURE() << tv::ToUtf8(t) << ": " << e.number() << " " << tv::ToUtf8(e.description());
+          counts.emplace_back(t, rows.size());
+        }
+      }
+    }
+    auto f = OpenFile(file);
+    auto img = ReadAll(file);
+    for (const auto& tc : counts) {
+      try {
+        EXPECT_EQ(Rows(*f, tc.first.c_str()).size(), tc.second) << tv::ToUtf8(tc.first);
+      } catch (const tv::Error& e) {
+        ADD_FAILURE() << tv::ToUtf8(tc.first) << " unreadable after the insert: " << e.number();
+        continue;
+      }
+      auto& def = static_cast<storage::JetFile&>(*f).Definition(*f->FindTable(tc.first));
+      EXPECT_EQ(def.row_count, tc.second);
+      for (const auto& ix : def.real_indexes) {
+        auto keys = LeafKeys(img, ix.first_page);
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << tv::ToUtf8(tc.first);
+      }
+#ifndef _WIN32
+      if (HaveOracles()) {
+        std::string t = tv::ToUtf8(tc.first);
+        EXPECT_EQ(MdbCount(file, t).text, std::to_string(tc.second) + "\n") << t;
+        EXPECT_EQ(MdbReaderCount(file, t).text, std::to_string(tc.second) + "\n") << t;
+      }
+#endif
+    }
+  }
+}
+
+// The keys our codec makes for every row of every table equal the entries
+// Access wrote into the indexes of its own files (all key column types the
+// samples hold, ascending and descending, text in General sort order).
+TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
+  const char* env = std::getenv("TV_JET_SAMPLES");
+  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const char* files[] = {"mdbreader-V2000_no-password.mdb", "jackcess-indexTestV2000.mdb", "npmmdb-fruit.mdb",
+                         "nodeadodb-node-adodb.mdb", "jackcess-testV2000.mdb", "jackcess-compIndexTestV2000.mdb",
+                         "jackcess-bigIndexTestV2000.mdb", "mrtg-Monitor.mdb", "jackcess-testUnicodeCompV2003.mdb",
+                         "mdbreader-V2000_numeric.mdb", "jackcess-fixedTextTestV2000.mdb"};
+  size_t checked = 0;
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    std::string path = samples + "/" + name;
+    auto f = OpenFile(path, true);
+    auto img = ReadAll(path);
+    for (const std::u16string& t : f->TableNames()) {
+      auto& def = static_cast<storage::JetFile&>(*f).Definition(*f->FindTable(t));
+      auto rows = Rows(*f, t.c_str());
+      if (rows.size() != def.row_count) continue;  // deleted rows may linger in the index
+      for (const auto& ix : def.real_indexes) {
+        std::vector<std::vector<uint8_t>> want;
+        bool encodable = true;
+        for (const auto& r : rows) {
+          std::vector<uint8_t> key;
+          try {
+            for (const auto& ic : ix.columns) {
+              size_t c = 0;
+              while (def.columns[c].number != ic.column_number) ++c;
+              AppendKey(def.columns[c].column.type, r[c], key, ic.ascending);
+            }
+          } catch (const tv::Error&) {
+            encodable = false;  // a key type we do not write (memo, numeric)
+            break;
+          }
+          want.push_back(key);
+        }
+        if (!encodable) continue;
+        std::sort(want.begin(), want.end());
+        auto got = LeafKeys(img, ix.first_page);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << tv::ToUtf8(t) << " index on page " << ix.first_page;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20u);
+}
+
 // A file image in memory that runs out of room after `room` bytes.
 class SmallDisk : public storage::PageSource {
  public:
