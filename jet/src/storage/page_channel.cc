@@ -18,33 +18,63 @@ void PageChannel::set_page_key(uint32_t key) {
   Invalidate();
 }
 
-void PageChannel::Invalidate() { slots_.clear(); }
+void PageChannel::Invalidate() {
+  slots_.clear();
+  hand_ = 0;
+}
+
+PageChannel::Slot* PageChannel::Find(uint32_t number) {
+  for (Slot& s : slots_)
+    if (s.page && s.number == number) return &s;
+  return nullptr;
+}
+
+PageChannel::Slot& PageChannel::Victim() {
+  if (slots_.size() < kCacheSlots) return slots_.emplace_back();
+  // The clock hand passes over pages used since it last came by (clearing
+  // their mark) and takes the first that was not.
+  while (true) {
+    Slot& s = slots_[hand_];
+    hand_ = (hand_ + 1) % slots_.size();
+    if (!s.used) return s;
+    s.used = false;
+  }
+}
 
 PageRef PageChannel::Page(uint32_t number) {
   if (number >= page_count_) Corrupt();
-  ++clock_;
-  for (Slot& s : slots_) {
-    if (s.page && s.number == number) {
-      s.last_use = clock_;
-      return s.page;
-    }
+  if (Slot* s = Find(number)) {
+    s->used = true;
+    return s->page;
   }
-  auto page = std::make_shared<PageBuffer>(page_size_);
-  if (source_->Read(static_cast<uint64_t>(number) * page_size_, page->data(), page_size_) != page_size_) Corrupt();
-  DecodePage(page_key_, number, page->data(), page_size_);
-  Slot* slot = nullptr;
-  if (slots_.size() < kCacheSlots) {
-    slots_.emplace_back();
-    slot = &slots_.back();
-  } else {
-    slot = &slots_[0];
-    for (Slot& s : slots_)
-      if (s.last_use < slot->last_use) slot = &s;
+  // A miss reads the pages after it too, in one read: scans walk pages in
+  // ascending order, and one larger read costs about what one page does.
+  uint32_t run = 1;
+  while (run < kReadAhead && number + run < page_count_ && !Find(number + run)) ++run;
+  block_.resize(static_cast<size_t>(run) * page_size_);
+  size_t got = source_->Read(static_cast<uint64_t>(number) * page_size_, block_.data(), block_.size());
+  if (got < page_size_) Corrupt();
+  run = static_cast<uint32_t>(got / page_size_);
+  PageRef wanted;
+  for (uint32_t i = 0; i < run; ++i) {
+    Slot& slot = Victim();
+    // Reuse the evicted page's buffer when no one holds it any more.
+    std::shared_ptr<PageBuffer> page;
+    if (slot.page && slot.page.use_count() == 1)
+      page = std::const_pointer_cast<PageBuffer>(slot.page);
+    else
+      page = std::make_shared<PageBuffer>(page_size_);
+    std::copy(block_.begin() + static_cast<size_t>(i) * page_size_,
+              block_.begin() + static_cast<size_t>(i + 1) * page_size_, page->begin());
+    DecodePage(page_key_, number + i, page->data(), page_size_);
+    slot.number = number + i;
+    // The wanted page is marked used, so the pages read ahead with it can
+    // never evict it.
+    slot.used = i == 0;
+    slot.page = std::move(page);
+    if (i == 0) wanted = slot.page;
   }
-  slot->number = number;
-  slot->last_use = clock_;
-  slot->page = page;
-  return page;
+  return wanted;
 }
 
 PageRef PageChannel::Page(uint32_t number, PageType type) {

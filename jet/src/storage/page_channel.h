@@ -4,7 +4,8 @@
 // Everything above the channel (header, catalogue, table definitions, data
 // and long-value pages, usage maps) asks it for pages by number and never
 // touches the source directly. Memory stays bounded however large the file
-// is: at most kCacheSlots pages are held, least recently used first out. A
+// is: at most kCacheSlots pages are held, replaced by the clock algorithm
+// (an approximation of least recently used first out). A
 // page handed out (PageRef) stays valid while the caller holds it, even after
 // the cache has dropped it.
 //
@@ -42,6 +43,7 @@ enum class PageType : uint8_t {
 class PageChannel {
  public:
   static constexpr size_t kCacheSlots = 64;
+  static constexpr uint32_t kReadAhead = 8;  // pages read at once on a miss
 
   PageChannel(std::unique_ptr<PageSource> source, uint32_t page_size);
 
@@ -71,7 +73,7 @@ class PageChannel {
  private:
   struct Slot {
     uint32_t number = 0;
-    uint64_t last_use = 0;
+    bool used = false;  // asked for since the clock hand last passed
     PageRef page;
   };
 
@@ -79,8 +81,12 @@ class PageChannel {
   uint32_t page_size_;
   uint32_t page_count_;
   uint32_t page_key_ = 0;
-  uint64_t clock_ = 0;
+  size_t hand_ = 0;  // the clock hand of the replacement
   std::vector<Slot> slots_;
+  std::vector<uint8_t> block_;  // the raw bytes of one read
+
+  Slot* Find(uint32_t number);
+  Slot& Victim();  // a free slot, or the least recently used one
 };
 
 }  // namespace jet::storage

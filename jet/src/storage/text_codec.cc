@@ -56,7 +56,10 @@ void AppendJet4Text(ByteView bytes, std::u16string& out) {
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-    out.reserve(out.size() + (n - 2));  // at most one character per byte after the marker
+    // At most one character per byte after the marker.
+    const size_t old = out.size();
+    out.resize(old + n - 2);
+    char16_t* o = &out[old];
     bool compressed = true;
     size_t i = 2;
     while (i < n) {
@@ -64,14 +67,15 @@ void AppendJet4Text(ByteView bytes, std::u16string& out) {
         compressed = !compressed;
         ++i;
       } else if (compressed) {
-        out += static_cast<char16_t>(p[i]);
+        *o++ = static_cast<char16_t>(p[i]);
         ++i;
       } else {
         if (i + 1 >= n) break;
-        out += static_cast<char16_t>(p[i] | (p[i + 1] << 8));
+        *o++ = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
         i += 2;
       }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return;
   }
   const size_t old = out.size();
