@@ -95,14 +95,14 @@ Value ConvertLiteral(const Value& literal, const storage::Column& column) {
 
 std::vector<Value> BuildInsertRow(const InsertStatement& statement, const storage::Table& table) {
   std::vector<size_t> targets;
+  std::vector<bool> named(table.columns.size(), false);
   for (const auto& name : statement.columns) {
     size_t index = 0;
     if (!FindColumn(table, name, &index)) {
       tv::Raise(tv::err::kUnknownInsertField, u"INSERT INTO 语句包含未知字段名 '" + name + u"'。");
     }
-    for (size_t t : targets) {
-      if (t == index) tv::Raise(tv::err::kSyntaxErrorInInsert);
-    }
+    if (named[index]) tv::Raise(tv::err::kSyntaxErrorInInsert);
+    named[index] = true;
     targets.push_back(index);
   }
   if (targets.size() != statement.values.size()) tv::Raise(tv::err::kValueCountMismatch);

@@ -81,18 +81,19 @@ SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& t
     }
   }
 
-  if (!unknown_.empty()) {
+  if (unknown_count_ > 0) {
     tv::Raise(tv::err::kTooFewParameters,
-              u"参数不足，期待是 " + tv::FromUtf8(std::to_string(unknown_.size())) + u"。");
+              u"参数不足，期待是 " + tv::FromUtf8(std::to_string(unknown_count_)) + u"。");
   }
   if (type_mismatch_) tv::Raise(tv::err::kTypeMismatchInCriteria);
 
+  // A value used once in the result and not as a sort key is moved, not copied.
+  std::vector<size_t> uses(table.columns.size(), 0);
+  for (size_t c : output_) ++uses[c];
+  for (size_t c : order_) uses[c] += 2;
   for (size_t i = 0; i < output_.size(); ++i) {
     names_.push_back(table.columns[output_[i]].name);
-    // A value used once in the result and not as a sort key is moved, not copied.
-    bool later = std::find(output_.begin() + static_cast<long>(i) + 1, output_.end(), output_[i]) != output_.end();
-    bool sorted = std::find(order_.begin(), order_.end(), output_[i]) != order_.end();
-    output_moves_.push_back(!later && !sorted);
+    output_moves_.push_back(uses[output_[i]] == 1);
   }
   auto sorted_unique = [](std::vector<size_t>& v) {
     std::sort(v.begin(), v.end());
@@ -214,10 +215,9 @@ int SelectPlan::Bind(const Expr& e, const storage::Table& table, Kind* kind) {
 }
 
 void SelectPlan::NoteUnknown(const std::u16string& name) {
-  for (const auto& u : unknown_) {
-    if (TextEqual(u, name)) return;
-  }
-  unknown_.push_back(name);
+  std::u16string folded;
+  for (char16_t c : name) folded += static_cast<char16_t>(FoldCase(c));
+  if (unknown_.insert(std::move(folded)).second) ++unknown_count_;
 }
 
 const Value& SelectPlan::Nested(int node, const std::vector<Value>& row, Value& scratch) const {

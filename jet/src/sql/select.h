@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,8 @@ class SelectPlan {
   int prefilter_ = -1;                    // the node of the AND-ed term tested first
   std::vector<size_t> prefilter_columns_;  // the columns it reads
   void ColumnsOf(int node, std::vector<size_t>* out) const;
-  std::vector<std::u16string> unknown_;  // names that are no column
+  std::set<std::u16string> unknown_;  // names that are no column, folded
+  size_t unknown_count_ = 0;
   bool type_mismatch_ = false;
 };
 

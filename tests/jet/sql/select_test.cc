@@ -276,3 +276,27 @@ TEST(SqlSelect, AScanOfOnlyTheRequestedColumnsGivesTheSameResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SqlSelect, LongListsOfNamesCostTimeInProportion) {
+  MemoryTable m = Sentences();
+  std::u16string unknown = u"select ", known = u"select ";
+  for (int i = 0; i < 50000; ++i) {
+    unknown += (i ? u",n" : u"n") + tv::FromUtf8(std::to_string(i));
+    known += i ? u",ser_no" : u"ser_no";
+  }
+  try {
+    Select(m, unknown + u" from sentence");
+    FAIL();
+  } catch (const tv::Error& e) {
+    EXPECT_EQ(e.number(), 3061);
+    EXPECT_NE(e.description().find(u"50000"), std::u16string::npos);
+  }
+  ResultSet r = Select(m, known + u" from sentence where ser_no = 'B000001'");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].size(), 50000u);
+  EXPECT_EQ(r.rows[0][49999], T(u"B000001"));
+}
+
+}  // namespace
