@@ -80,17 +80,17 @@ void Form::ShowModal() {
   // until this one is unloaded.
   modal_ = true;
   disabled_by_modal_.clear();
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        auto* self = reinterpret_cast<Form*>(p);
-        if (h != self->hwnd_ && IsWindowVisible(h) && IsWindowEnabled(h)) {
-          EnableWindow(h, FALSE);
-          self->disabled_by_modal_.push_back(h);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(this));
+  struct Other {
+    static BOOL CALLBACK Disable(HWND h, LPARAM p) {
+      auto* self = reinterpret_cast<Form*>(p);
+      if (h != self->hwnd_ && IsWindowVisible(h) && IsWindowEnabled(h)) {
+        EnableWindow(h, FALSE);
+        self->disabled_by_modal_.push_back(h);
+      }
+      return TRUE;
+    }
+  };
+  EnumThreadWindows(GetCurrentThreadId(), &Other::Disable, reinterpret_cast<LPARAM>(this));
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   MSG msg;

@@ -88,33 +88,32 @@ class BoxWatcher {
   }
 
  private:
+  static BOOL CALLBACK Answer(HWND h, LPARAM p) {
+    auto* self = reinterpret_cast<BoxWatcher*>(p);
+    wchar_t cls[64];
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != GetCurrentProcessId() || !GetClassNameW(h, cls, 64) || wcscmp(cls, L"#32770") != 0 ||
+        !IsWindowVisible(h)) {
+      return TRUE;
+    }
+    for (HWND seen : self->answered_) {
+      if (seen == h) return TRUE;
+    }
+    wchar_t title[512] = L"", text[2048] = L"";
+    GetWindowTextW(h, title, 512);
+    GetDlgItemTextW(h, 0xFFFF, text, 2048);
+    {
+      std::lock_guard<std::mutex> g(self->lock_);
+      self->boxes_.push_back({reinterpret_cast<const char16_t*>(title), reinterpret_cast<const char16_t*>(text)});
+    }
+    self->answered_.push_back(h);
+    PostMessageW(h, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
   void Run() {
     while (!stop_) {
-      EnumWindows(
-          [](HWND h, LPARAM p) -> BOOL {
-            auto* self = reinterpret_cast<BoxWatcher*>(p);
-            wchar_t cls[64];
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            if (pid != GetCurrentProcessId() || !GetClassNameW(h, cls, 64) || wcscmp(cls, L"#32770") != 0 ||
-                !IsWindowVisible(h)) {
-              return TRUE;
-            }
-            for (HWND seen : self->answered_) {
-              if (seen == h) return TRUE;
-            }
-            wchar_t title[512] = L"", text[2048] = L"";
-            GetWindowTextW(h, title, 512);
-            GetDlgItemTextW(h, 0xFFFF, text, 2048);
-            {
-              std::lock_guard<std::mutex> g(self->lock_);
-              self->boxes_.push_back({reinterpret_cast<const char16_t*>(title), reinterpret_cast<const char16_t*>(text)});
-            }
-            self->answered_.push_back(h);
-            PostMessageW(h, WM_COMMAND, IDOK, 0);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(this));
+      EnumWindows(&BoxWatcher::Answer, reinterpret_cast<LPARAM>(this));
       // Forget boxes that have gone, so that a handle used again is seen.
       std::vector<HWND> alive;
       for (HWND h : answered_) {
