@@ -18,12 +18,14 @@ using sentence_bank::FrmMain;
 using sentence_bank::state;
 using ui_test::Pump;
 
-// Loads the window with any start-up boxes answered, then puts the pages in
-// the state a complete start-up leaves: page tab 1 selected, only the display
-// page shown.
+// Loads the window on a machine without set-up (the start-up reports it and
+// stops after setting up the page tabs, so every control keeps its design
+// state), then puts the pages as a complete start-up leaves them: page tab 1
+// selected, only the display page shown.
 class FrmMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    WriteProfileStringA("TAVREL_SENTE_QUILP", nullptr, nullptr);
     {
       ui_test::BoxWatcher boxes;
       form.Load();
