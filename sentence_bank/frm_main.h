@@ -93,8 +93,6 @@ class FrmMain : public ui::Form {
   void ListView1_ItemClick(ui::ListItem& item);
   void ListView1_MouseMove();
   void TabStrip2_Click();
-
-  std::unique_ptr<ui::Form> info_;  // the About box, loaded while shown
 };
 
 }  // namespace sentence_bank

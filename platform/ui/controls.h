@@ -16,6 +16,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -55,27 +56,57 @@ void SetApplicationTitle(std::u16string title);
 void ErrorBox(const tv::Error& e);
 void ErrorBox2(const tv::Error& e);
 
+// The name a control's window carries (the window property "Name", a global
+// atom), "" for none; and the first window below `top` (searched depth-first,
+// `top` included) with that name, nullptr when none has it.
+std::u16string NameOf(HWND hwnd);
+HWND FindByName(HWND top, const std::u16string& name);
+
 class Form;
 class Container;
 
 class Control {
  public:
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
   virtual ~Control();
   HWND hwnd() const { return hwnd_; }
-  bool Enabled() const;
-  void SetEnabled(bool enabled);
-  bool Visible() const;
+  // The control's own Enabled property; on a disabled frame the control
+  // shows greyed and takes no input whatever its own property says.
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool enabled);
+  bool Visible() const;  // its own property, also while its container is hidden
   void SetVisible(bool visible);
+  // Gives the control the keyboard focus; does nothing while it cannot take
+  // it (hidden or disabled, itself or a container).
   void SetFocus();
   Rect Place() const;  // twips, relative to the container
   // The control's name as its window names it ("TreeView1", "Text1(2)"),
   // kept on the HWND as the window property "Name" so that tests and
   // automation find controls by name.
   void SetName(const std::u16string& name);
+  std::u16string Name() const;
+  // Puts the control in front of its overlapping siblings.
+  void BringToFront();
+
+  // The layer's own routing: messages that the container receives on the
+  // control's behalf (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_CTLCOLOR*) and
+  // messages to the control's own window. true = handled, *result returned.
+  virtual bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) { return false; }
+  virtual bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+  // Applies the own Enabled property and the container's to the window.
+  virtual void ApplyEnabled();
+  void Detach();  // the window is going away
 
  protected:
   Control() = default;
+  // Creates the window of the control on `parent` and attaches it.
+  HWND CreateChild(Container& parent, const wchar_t* window_class, DWORD style, DWORD ex_style, const Rect& place,
+                   const std::u16string& text);
+  friend class Frame;
   HWND hwnd_ = nullptr;
+  Container* container_ = nullptr;
+  bool enabled_ = true;
 };
 
 // Anything that holds controls: a form's client area or a frame.
@@ -83,6 +114,11 @@ class Container {
  public:
   virtual ~Container() = default;
   virtual HWND container_hwnd() const = 0;
+  // Whether controls on this container can be used (false on a disabled
+  // frame or inside one).
+  virtual bool ContentEnabled() const { return true; }
+  virtual void Adopt(Control* control) {}
+  virtual void Release(Control* control) {}
 };
 
 class Label : public Control {
@@ -93,8 +129,18 @@ class Label : public Control {
   // Link look of the About box's labels.
   void SetFontUnderline(bool underline);
   void SetForeColor(COLORREF color);  // 0x00BBGGRR
+  // A transparent label shows what lies behind it (a picture) around its text.
+  void SetTransparent(bool transparent);
   std::function<void()> Click;
   std::function<void()> MouseMove;
+
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+
+ private:
+  Font font_;
+  COLORREF fore_color_ = CLR_INVALID;
+  bool transparent_ = false;
 };
 
 class TextBox : public Control {
@@ -108,6 +154,12 @@ class TextBox : public Control {
   void Create(Container& parent, const Rect& place, const Style& style, const Font& font = {});
   std::u16string Text() const;
   void SetText(const std::u16string& text);
+
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+
+ private:
+  Style style_;
 };
 
 class CommandButton : public Control {
@@ -117,26 +169,49 @@ class CommandButton : public Control {
   void Create(Container& parent, const Rect& place, const std::u16string& caption, const Font& font = {},
               HANDLE picture = nullptr, UINT picture_type = IMAGE_ICON);
   std::u16string Caption() const;
+  void SetCaption(const std::u16string& caption);
   std::function<void()> Click;  // user presses (and BM_CLICK)
+
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+
+ private:
+  HANDLE picture_ = nullptr;
+  UINT picture_type_ = IMAGE_ICON;
 };
 
 class CheckBox : public Control {
  public:
   void Create(Container& parent, const Rect& place, const std::u16string& caption, const Font& font = {});
+  std::u16string Caption() const;
   int Value() const;  // 0 unticked, 1 ticked
   void SetValue(int value);
+  std::function<void()> Click;  // the user ticks or unticks it
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 };
 
 // A frame without caption; disabling it greys and disables everything on it.
 class Frame : public Control, public Container {
  public:
+  ~Frame() override;
   void Create(Container& parent, const Rect& place);
   HWND container_hwnd() const override { return hwnd_; }
+  void SetEnabled(bool enabled) override;
+  bool ContentEnabled() const override;
+  void Adopt(Control* control) override;
+  void Release(Control* control) override;
+  void ApplyEnabled() override;
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
+  std::vector<Control*> children_;
 };
 
 // 16 x 16 pictures numbered from 1, drawn by us.
 class ImageList {
  public:
+  ImageList() = default;
+  ImageList(const ImageList&) = delete;
+  ImageList& operator=(const ImageList&) = delete;
   ~ImageList();
   void Create(int width, int height);
   int Add(HBITMAP picture, COLORREF mask);  // returns its number (1-based)
@@ -169,12 +244,14 @@ class Node {
   Node* Child() const;  // first child or nullptr
   Node* Next() const;   // next sibling or nullptr
   int Children() const;
+  HTREEITEM handle() const { return item_; }
 
  private:
   friend class TreeView;
   TreeView* tree_ = nullptr;
   HTREEITEM item_ = nullptr;
   std::u16string key_;
+  std::u16string text_;
   int image_ = 0, selected_image_ = 0;
 };
 
@@ -202,6 +279,8 @@ class TreeView : public Control {
 
   // For the window procedure of the container.
   bool HandleNotify(NMHDR* header, LRESULT* result);
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
  private:
   friend class Node;
@@ -215,11 +294,13 @@ class ListItem {
   std::u16string Text() const;
   bool Selected() const;
   void SetSelected(bool selected);  // no ItemClick
+  int Index() const;                // 1-based position in the list
 
  private:
   friend class ListView;
   class ListView* list_ = nullptr;
   std::u16string key_;
+  std::u16string text_;
 };
 
 class ListView : public Control {
@@ -240,6 +321,8 @@ class ListView : public Control {
   std::function<void()> MouseMove;
 
   bool HandleNotify(NMHDR* header, LRESULT* result);
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
  private:
   friend class ListItem;
@@ -278,13 +361,18 @@ class FormsTabStrip : public Control {
   Tab& AddTab(const std::u16string& name, const std::u16string& caption, int index);
   int Value() const;          // index of the selected tab
   void SetValue(int index);   // selects it; no Click
-  Tab* SelectedItem();
+  Tab* SelectedItem();        // nullptr when no tab is selected
   std::function<void(int index)> Click;  // the user chose a tab
 
   bool HandleNotify(NMHDR* header, LRESULT* result);
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
  private:
   friend class Tab;
+  void Rebuild();
+  void UpdateTips();
+  void Choose(int index);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -309,10 +397,13 @@ class TabStrip : public Control {
   void Create(Container& parent, const Rect& place, const Font& font = {});
   Tab& AddTab(const std::u16string& caption, const std::u16string& tip);
   Tab& Tabs(int index);  // 1-based; 35600 when out of range
+  int TabCount() const;
   Tab* SelectedItem();
   std::function<void()> Click;  // the user chose a tab
 
   bool HandleNotify(NMHDR* header, LRESULT* result);
+  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
  private:
   friend class Tab;
@@ -324,8 +415,12 @@ class TabStrip : public Control {
 // that show the current date and time and keep themselves up to date.
 class StatusBar : public Control {
  public:
-  void Create(Container& parent, const std::u16string& text);
+  void Create(Container& parent, const std::u16string& text, const Font& font = {u"宋体", 9});
   std::u16string PanelText(int panel) const;  // 1-based
+  bool OnOwnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+
+ private:
+  void Update();
 };
 
 // A top-level window: fixed single border, a caption, a client area in twips.
@@ -333,6 +428,9 @@ class StatusBar : public Control {
 // close box) runs OnUnload and destroys it.
 class Form : public Container {
  public:
+  Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
   virtual ~Form();
   HWND hwnd() const { return hwnd_; }
   HWND container_hwnd() const override { return hwnd_; }
@@ -344,8 +442,13 @@ class Form : public Container {
   void Refresh();     // repaint now
   std::u16string Caption() const;
   void SetCaption(const std::u16string& caption);
+  bool IsModal() const { return modal_; }
 
  protected:
+  // The order in which the Tab key moves the focus (controls that cannot take
+  // the focus at that moment are skipped). Without one, the windows' order.
+  void SetTabOrder(std::vector<Control*> order);
+
   struct Style {
     std::u16string caption;
     int client_width = 0, client_height = 0;  // twips
@@ -364,9 +467,16 @@ class Form : public Container {
   virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) { return false; }
 
  private:
+  friend class Control;
   static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
+  void EndModal();
+  bool MoveFocus(HWND from, bool backwards);
   HWND hwnd_ = nullptr;
   bool modal_ = false;
+  bool destroying_ = false;
+  std::vector<HWND> disabled_by_modal_;
+  std::vector<Control*> tab_order_;
+  HWND saved_focus_ = nullptr;
 };
 
 }  // namespace ui
