@@ -262,6 +262,7 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
 
   // Every index in key order.
   std::vector<uint32_t> roots;
+  std::vector<bool> indexed;  // false: an all-Null key the index ignores
   for (size_t r = 0; r < def.real_indexes.size(); ++r) {
     const RealIndex& ix = def.real_indexes[r];
     bool primary = false;
@@ -280,8 +281,10 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
     if (has_null && (primary || (ix.flags & 0x08))) tv::Raise(kNullInIndex);
     if (all_null && ix.ignore_nulls()) {
       roots.push_back(ix.first_page);
+      indexed.push_back(false);
       continue;
     }
+    indexed.push_back(true);
     IndexTarget t;
     t.root = ix.first_page;
     t.owner = def.first_page;
@@ -300,7 +303,7 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
   put_def(L.row_count, def.row_count + 1);
   put_def(L.autonumber, autonumber);
   for (size_t r = 0; r < def.real_indexes.size(); ++r) {
-    put_def(def.real_indexes[r].entry_offset + 4, def.real_indexes[r].row_count + 1);
+    if (indexed[r]) put_def(def.real_indexes[r].entry_offset + 4, def.real_indexes[r].row_count + 1);
     if (roots[r] != def.real_indexes[r].first_page) put_def(extras.real_index_definition[r] + 38, roots[r]);
   }
 
@@ -313,7 +316,7 @@ void JetFile::InsertRow(const Table& table, const std::vector<Value>& values) {
   def.table.row_count = def.row_count;
   def.autonumber = autonumber;
   for (size_t r = 0; r < def.real_indexes.size(); ++r) {
-    def.real_indexes[r].row_count += 1;
+    if (indexed[r]) def.real_indexes[r].row_count += 1;
     def.real_indexes[r].first_page = roots[r];
   }
 }

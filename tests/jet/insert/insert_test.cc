@@ -442,6 +442,29 @@ TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
   EXPECT_GT(checked, 20u);
 }
 
+TEST(Insert, Jet3FilesAreRefusedAndStayAsTheyWere) {
+  const char* env = std::getenv("TV_JET_SAMPLES");
+  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  TempDir dir;
+  std::string file = dir.File("old.mdb");
+  std::filesystem::copy_file(samples + "/fpc-testodbc.mdb", file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::vector<uint8_t> before = ReadAll(file);
+  auto f = OpenFile(file);
+  ASSERT_EQ(f->jet_version(), 3);
+  const storage::Table* t = f->FindTable(u"FPdev");
+  ASSERT_NE(t, nullptr);
+  try {
+    f->InsertRow(*t, std::vector<Value>(t->columns.size()));
+    ADD_FAILURE() << "Jet 3 insert accepted";
+  } catch (const tv::Error& e) {
+    EXPECT_EQ(e.number(), tv::err::kOperationNotSupported);
+    EXPECT_NE(tv::ToUtf8(e.description()).find("Jet 3"), std::string::npos);
+  }
+  f.reset();
+  EXPECT_TRUE(ReadAll(file) == before);
+}
+
 // A file image in memory that runs out of room after `room` bytes.
 class SmallDisk : public storage::PageSource {
  public:
