@@ -7,6 +7,7 @@
 // Table definitions are read when a table is first looked up and then kept
 // for the life of the file; the Table that FindTable returns is the `table`
 // member of its TableDefinition, so Definition() maps one to the other.
+// Tables and cursors refer into the file: none may outlive it.
 #pragma once
 
 #include <memory>
