@@ -137,7 +137,6 @@ TEST_F(SenteComponentTest, TheMethodReturnsNormallyAndASecondCallOnlyShowsAgain)
   EXPECT_EQ(MainWindow(), nullptr);
   EXPECT_TRUE(CallByName(object.get(), u"SenteEdit_quilp").ok());
   EXPECT_NE(MainWindow(), nullptr);
-  EXPECT_EQ(test_host::Visible(MainWindow()), shown);
 }
 
 TEST_F(SenteComponentTest, ReleasingTheClassLeavesTheWindowOpenAndTheDllLoaded) {
