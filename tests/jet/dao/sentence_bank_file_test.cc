@@ -258,6 +258,20 @@ TEST(SentenceFile, OpenFailuresCarryJetsNumbersAndNoPassword) {
   EXPECT_TRUE(engine.OpenDatabase(f.path(), false, true, u";PWD=" + kPassword)->IsOpen());
 }
 
+TEST(SentenceFile, ClosingTheDatabaseReleasesTheFileAndItsRecordSets) {
+  TempDatabase f(SentenceJson(false), kPassword, "sentence.dat");
+  jet::DBEngine engine;
+  auto db = Open(f);
+  auto rs = db->OpenRecordset(u"select * from sentence where rec_type = 9");
+  EXPECT_EQ(ErrorOf([&] { engine.OpenDatabase(f.path(), true, false, u";pwd=" + kPassword); }), 3045);
+  db->Close();
+  EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), 3420);
+  auto exclusive = engine.OpenDatabase(f.path(), true, false, u";pwd=" + kPassword);
+  EXPECT_EQ(ErrorOf([&] { Open(f); }), 3045);
+  exclusive->Close();
+  EXPECT_TRUE(Open(f)->IsOpen());
+}
+
 TEST(ModelLetterFile, TheBrowsersQueriesReturnTheirRowsInOrder) {
   TempDatabase f(ModelJson(), kPassword, "tavrel.dat");
   auto db = Open(f);
