@@ -28,6 +28,8 @@ class PagePlan {
   // A new zeroed page after the end of the file; its number.
   uint32_t Append();
   bool IsNew(uint32_t number) const { return number >= first_new_; }
+  // The plan holds its own image of the page (changed or new).
+  bool Holds(uint32_t number) const { return number >= first_new_ || changed_.count(number) > 0; }
   uint32_t page_count() const { return first_new_ + static_cast<uint32_t>(appended_.size()); }
   const std::vector<uint32_t> new_pages() const;
 

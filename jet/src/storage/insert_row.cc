@@ -154,7 +154,9 @@ std::optional<uint32_t> PageWithRoom(PagePlan& plan, RowPointer map, uint32_t ow
   PageChannel& ch = plan.channel();
   UsageMap m = UsageMap::Read(ch, map, true);
   for (std::optional<uint32_t> pg = m.NextPage(ch, 0); pg; pg = m.NextPage(ch, *pg + 1)) {
-    const PageBuffer& p = plan.Get(*pg);
+    // Pages the plan does not hold are looked at in place, not copied.
+    PageRef held = plan.Holds(*pg) ? nullptr : ch.Page(*pg);
+    const PageBuffer& p = held ? *held : plan.Get(*pg);
     if (p[0] != 0x01 || U32(p, 4) != owner) continue;
     PageRoom r = RoomOf(p);
     if (r.rows < kMaxRows && r.free() >= len + 2) return *pg;
