@@ -113,13 +113,13 @@ void MakeDatabase(const std::string& path, const Shape& shape) {
   using CT = jet::storage::ColumnType;
   jet::make::Description d;
   d.code_page = 936;
-  jet::make::TableSpec t;
+  jet::make::TableDescription t;
   t.name = u"sentence";
   t.columns = {Col(u"ser_no", CT::Text, 14),    Col(u"father1", CT::Text, 14), Col(u"sort_id", CT::Long, 4),
                Col(u"rec_type", CT::Integer, 2), Col(u"dir_tag", CT::Integer, 2), Col(u"desc_tx", CT::Text, 510),
                Col(u"view_level", CT::Integer, 2), Col(u"sente_chn", CT::Memo, 0), Col(u"sente_eng", CT::Memo, 0),
                Col(u"sente_deu", CT::Memo, 0)};
-  jet::make::IndexSpec pk;
+  jet::make::IndexDescription pk;
   pk.name = u"PrimaryKey";
   pk.columns = {0};
   pk.primary = pk.unique = true;
@@ -157,7 +157,7 @@ void MakeDatabase(const std::string& path, const Shape& shape) {
   }
   d.tables.push_back(std::move(t));
 
-  jet::make::TableSpec para;
+  jet::make::TableDescription para;
   para.name = u"system_para";
   para.columns = {Col(u"id", CT::Long, 4), Col(u"pass_no", CT::Text, 40), Col(u"current_ser", CT::Long, 4),
                   Col(u"current_node", CT::Text, 14), Col(u"current_desc", CT::Text, 14),

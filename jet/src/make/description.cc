@@ -139,25 +139,25 @@ void CheckName(const std::u16string& name, const std::string& where) {
       Fail(where + ": the name \"" + Utf8(name) + "\" holds a character Jet refuses in names");
 }
 
-TableSpec ParseTable(const Json& t, size_t number) {
+TableDescription ParseTable(const Json& t, size_t number) {
   std::string where = "table " + std::to_string(number + 1);
   if (t.kind != Json::Kind::Object) Fail(where + ": expected an object");
-  TableSpec spec;
-  spec.name = tv::FromUtf8(Need(t, "name", Json::Kind::String, where).text);
-  CheckName(spec.name, where);
-  where = "table \"" + Utf8(spec.name) + "\"";
-  if (spec.name.size() >= 4 && SameName(spec.name.substr(0, 4), u"MSys"))
+  TableDescription table;
+  table.name = tv::FromUtf8(Need(t, "name", Json::Kind::String, where).text);
+  CheckName(table.name, where);
+  where = "table \"" + Utf8(table.name) + "\"";
+  if (table.name.size() >= 4 && SameName(table.name.substr(0, 4), u"MSys"))
     Fail(where + ": names starting with MSys belong to the system tables");
   const Json& cols = Need(t, "columns", Json::Kind::Array, where);
   if (cols.items.empty() || cols.items.size() > 255) Fail(where + ": a table has 1 to 255 columns");
   for (const Json& cj : cols.items) {
-    std::string cw = where + ", column " + std::to_string(spec.columns.size() + 1);
+    std::string cw = where + ", column " + std::to_string(table.columns.size() + 1);
     if (cj.kind != Json::Kind::Object) Fail(cw + ": expected an object");
     Column c;
     c.name = tv::FromUtf8(Need(cj, "name", Json::Kind::String, cw).text);
     CheckName(c.name, cw);
     cw = where + ", column \"" + Utf8(c.name) + "\"";
-    for (const Column& other : spec.columns)
+    for (const Column& other : table.columns)
       if (SameName(other.name, c.name)) Fail(cw + ": a column of that name is already there");
     const std::string& type = Need(cj, "type", Json::Kind::String, cw).text;
     bool known = false;
@@ -186,33 +186,33 @@ TableSpec ParseTable(const Json& t, size_t number) {
         c.type != ColumnType::Memo && c.type != ColumnType::Ole)
       c.max_length = static_cast<uint16_t>(FixedSize(c.type));
     if (c.type == ColumnType::Boolean) c.max_length = 1;
-    spec.columns.push_back(std::move(c));
+    table.columns.push_back(std::move(c));
   }
 
   auto column_of = [&](const std::string& name, const std::string& w) -> size_t {
     std::u16string n = tv::FromUtf8(name);
-    for (size_t i = 0; i < spec.columns.size(); ++i)
-      if (SameName(spec.columns[i].name, n)) return i;
+    for (size_t i = 0; i < table.columns.size(); ++i)
+      if (SameName(table.columns[i].name, n)) return i;
     Fail(w + ": no column \"" + name + "\"");
   };
 
   if (const Json* idx = t.Find("indexes")) {
     if (idx->kind != Json::Kind::Array) Fail(where + ": \"indexes\" must be an array");
     for (const Json& ij : idx->items) {
-      std::string iw = where + ", index " + std::to_string(spec.indexes.size() + 1);
+      std::string iw = where + ", index " + std::to_string(table.indexes.size() + 1);
       if (ij.kind != Json::Kind::Object) Fail(iw + ": expected an object");
-      IndexSpec is;
+      IndexDescription is;
       is.name = tv::FromUtf8(Need(ij, "name", Json::Kind::String, iw).text);
       CheckName(is.name, iw);
       iw = where + ", index \"" + Utf8(is.name) + "\"";
-      for (const IndexSpec& other : spec.indexes)
+      for (const IndexDescription& other : table.indexes)
         if (SameName(other.name, is.name)) Fail(iw + ": an index of that name is already there");
       const Json& ic = Need(ij, "columns", Json::Kind::Array, iw);
       if (ic.items.empty() || ic.items.size() > 10) Fail(iw + ": an index has 1 to 10 columns");
       for (const Json& cn : ic.items) {
         if (cn.kind != Json::Kind::String) Fail(iw + ": column names are strings");
         size_t col = column_of(cn.text, iw);
-        if (!CanIndex(spec.columns[col].type))
+        if (!CanIndex(table.columns[col].type))
           Fail(iw + ": columns of type " + cn.text + " cannot be indexed here (integer, number, date and text keys only)");
         is.columns.push_back(col);
       }
@@ -220,35 +220,35 @@ TableSpec ParseTable(const Json& t, size_t number) {
       if (const Json* u = ij.Find("unique")) is.unique = u->kind == Json::Kind::Boolean && u->boolean;
       if (is.primary) {
         is.unique = true;
-        for (const IndexSpec& other : spec.indexes)
+        for (const IndexDescription& other : table.indexes)
           if (other.primary) Fail(iw + ": the table has a primary key already");
       }
-      spec.indexes.push_back(std::move(is));
+      table.indexes.push_back(std::move(is));
     }
   }
-  if (spec.indexes.size() > 32) Fail(where + ": at most 32 indexes");
+  if (table.indexes.size() > 32) Fail(where + ": at most 32 indexes");
 
   if (const Json* rows = t.Find("rows")) {
     if (rows->kind != Json::Kind::Array) Fail(where + ": \"rows\" must be an array");
     for (const Json& rj : rows->items) {
-      std::string rw = where + ", row " + std::to_string(spec.rows.size() + 1);
-      std::vector<Value> row(spec.columns.size());
+      std::string rw = where + ", row " + std::to_string(table.rows.size() + 1);
+      std::vector<Value> row(table.columns.size());
       if (rj.kind == Json::Kind::Array) {
-        if (rj.items.size() > spec.columns.size()) Fail(rw + ": more values than columns");
+        if (rj.items.size() > table.columns.size()) Fail(rw + ": more values than columns");
         for (size_t i = 0; i < rj.items.size(); ++i)
-          row[i] = CellValue(spec.columns[i], rj.items[i], rw + ", column \"" + Utf8(spec.columns[i].name) + "\"");
+          row[i] = CellValue(table.columns[i], rj.items[i], rw + ", column \"" + Utf8(table.columns[i].name) + "\"");
       } else if (rj.kind == Json::Kind::Object) {
         for (const auto& m : rj.members) {
           size_t i = column_of(m.first, rw);
-          row[i] = CellValue(spec.columns[i], m.second, rw + ", column \"" + m.first + "\"");
+          row[i] = CellValue(table.columns[i], m.second, rw + ", column \"" + m.first + "\"");
         }
       } else {
         Fail(rw + ": expected an array or an object");
       }
-      spec.rows.push_back(std::move(row));
+      table.rows.push_back(std::move(row));
     }
   }
-  return spec;
+  return table;
 }
 
 }  // namespace
@@ -295,10 +295,10 @@ Description ParseDescription(std::string_view source) {
   if (const Json* cp = doc.Find("code_page")) d.code_page = static_cast<uint16_t>(Integer(*cp, "code_page", 1, 65535));
   const Json& tables = Need(doc, "tables", Json::Kind::Array, "description");
   for (const Json& t : tables.items) {
-    TableSpec spec = ParseTable(t, d.tables.size());
-    for (const TableSpec& other : d.tables)
-      if (SameName(other.name, spec.name)) Fail("table \"" + Utf8(spec.name) + "\" is given twice");
-    d.tables.push_back(std::move(spec));
+    TableDescription table = ParseTable(t, d.tables.size());
+    for (const TableDescription& other : d.tables)
+      if (SameName(other.name, table.name)) Fail("table \"" + Utf8(table.name) + "\" is given twice");
+    d.tables.push_back(std::move(table));
   }
   return d;
 }

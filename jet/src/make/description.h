@@ -18,23 +18,23 @@ class DescriptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct IndexSpec {
+struct IndexDescription {
   std::u16string name;
   std::vector<size_t> columns;  // positions in the table's columns
   bool primary = false;
   bool unique = false;          // primary implies unique
 };
 
-struct TableSpec {
+struct TableDescription {
   std::u16string name;
   std::vector<storage::Column> columns;
-  std::vector<IndexSpec> indexes;
+  std::vector<IndexDescription> indexes;
   std::vector<std::vector<Value>> rows;  // in column order; Null where not given
 };
 
 struct Description {
   uint16_t code_page = 1252;
-  std::vector<TableSpec> tables;
+  std::vector<TableDescription> tables;
 };
 
 // Parses and checks a description. Raises DescriptionError naming the table,

@@ -588,12 +588,12 @@ std::vector<uint8_t> BuildDatabase(const Description& description, const MakeOpt
   uint32_t catalogue_page = fb.Allocate();  // 2: MSysObjects
 
   std::vector<TableDef> tables = OtherSystemTables();
-  for (const TableSpec& s : description.tables) {
+  for (const TableDescription& s : description.tables) {
     TableDef t;
     t.name = s.name;
     t.columns = s.columns;
     t.rows = s.rows;
-    for (const IndexSpec& is : s.indexes) {
+    for (const IndexDescription& is : s.indexes) {
       IndexDef ix{is.name, is.columns, kIndexAlways, is.primary};
       if (is.unique) ix.flags |= kIndexUnique;
       if (is.primary) ix.flags |= kIndexRequired;

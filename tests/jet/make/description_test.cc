@@ -61,7 +61,7 @@ TEST(JetmakeDescription, ReadsValuesByPositionAndByName) {
       {"name":"c","type":"currency"}],
       "rows":[[null,"\u4e2d\ud83d\ude00","2000-01-01 12:00:00","1.23456"],{"X":"by name"}]}]})");
   ASSERT_EQ(d.tables.size(), 1u);
-  const TableSpec& t = d.tables[0];
+  const TableDescription& t = d.tables[0];
   EXPECT_EQ(d.code_page, 936);
   EXPECT_EQ(t.columns[1].max_length, 100);  // 50 characters by default
   EXPECT_TRUE(t.columns[0].autonumber);
