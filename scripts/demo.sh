@@ -45,12 +45,7 @@ source scripts/wine-env.sh
 say "preparing the Wine prefix $WINEPREFIX"
 tv_wine_prefix_ready
 trap 'tv_wine_stop' EXIT
-# Wine draws the caption and scroll-bar arrows with Marlett; a prefix that
-# cannot find it shows letters instead.
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
-  mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
-fi
+tv_wine_fonts  # also in a demo prefix made before the font choice changed
 
 win64=$repo/build/win64
 drive_c=$WINEPREFIX/drive_c

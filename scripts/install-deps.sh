@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian 12 machine, only what
 # is missing: mingw-w64 (posix threads), Wine (64 and 32 bit), Wine's IDL
-# files, GoogleTest, Google Benchmark, Xvfb, a CJK font, mdbtools, Node.js and
+# files, GoogleTest, Google Benchmark, Xvfb, CJK fonts (a sans and a Ming face), mdbtools, Node.js and
 # the npm package mdb-reader, the locale sources (a test compiles a zh_CN locale).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 wine32:i386 libwine-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick fonts-wqy-zenhei
+  xvfb xauth x11-apps imagemagick fonts-wqy-zenhei fonts-arphic-uming
   mdbtools locales
 )
 

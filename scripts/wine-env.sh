@@ -27,10 +27,7 @@ tv_wine_prefix_ready() {
       else
         wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
       fi
-      # "宋体" and the other Chinese face names resolve to an installed CJK font.
-      for face in "宋体" "SimSun" "新宋体" "NSimSun" "楷体_GB2312" "KaiTi_GB2312" "MS Sans Serif" "Microsoft Sans Serif"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
-      done
+      tv_wine_fonts
       wineserver -w
       touch "$WINEPREFIX/.tv-ready"
     fi
@@ -43,6 +40,24 @@ tv_wine_prefix_ready() {
     wineserver -p </dev/null >/dev/null 2>&1 || true
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
+}
+
+# "宋体" and the other Chinese face names resolve to installed CJK fonts: the
+# Song faces to a Ming (Song) face, the others to a sans face. (At 9 points
+# WenQuanYi Zen Hei loses the top row of many glyphs under Wine, so 于 shows
+# as 丁 and 来 as 术; AR PL UMing draws them whole.) Wine draws caption and
+# scroll-bar arrows with Marlett; a prefix that cannot find it shows letters.
+tv_wine_fonts() {
+  local face fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
+  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "AR PL UMing CN" /f >/dev/null 2>&1
+  done
+  for face in "楷体_GB2312" "KaiTi_GB2312" "MS Sans Serif" "Microsoft Sans Serif"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  done
 }
 
 # True when a wineserver serves this prefix (its socket is named after the
