@@ -110,7 +110,7 @@ HFONT GetFont(const Font& font) {
   // height asks for the em height, as point sizes mean).
   int height = -MulDiv(tenths, ScreenDpi(1), 720);
   HFONT f = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline, FALSE,
-                        static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, W(font.name));
   fonts.emplace(key, f);
   return f;

@@ -51,7 +51,9 @@ bool RouteToControl(HWND container, UINT msg, WPARAM wp, LPARAM lp, LRESULT* res
       from = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
       break;
     case WM_DRAWITEM:
-      if (wp != 0) from = reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem;
+      if (reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType != ODT_MENU) {
+        from = reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem;
+      }
       break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -101,9 +103,15 @@ HWND Control::CreateChild(Container& parent, const wchar_t* window_class, DWORD 
     Detach();
     DestroyWindow(old);
   }
+  // Each control gets an identifier of its own among its container's
+  // children (owner-drawn controls and dialog-style navigation use it).
+  static UINT_PTR next_id = 1000;
+  UINT_PTR id = next_id++;
+  if (next_id > 0x7FFF) next_id = 1000;
   HWND h = CreateWindowExW(ex_style, window_class, W(text), style | WS_CHILD | WS_CLIPSIBLINGS,
                            TwipsToPixelsX(place.left), TwipsToPixelsY(place.top), TwipsToPixelsX(place.width),
-                           TwipsToPixelsY(place.height), parent.container_hwnd(), nullptr, detail::Module(), nullptr);
+                           TwipsToPixelsY(place.height), parent.container_hwnd(), reinterpret_cast<HMENU>(id),
+                           detail::Module(), nullptr);
   if (!h) tv::Raise(tv::err::kOutOfMemory);
   hwnd_ = h;
   container_ = &parent;

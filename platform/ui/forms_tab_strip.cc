@@ -119,7 +119,16 @@ void FormsTabStrip::Create(Container& parent, const Rect& place, const Font& fon
               u"");
   HFONT f = detail::GetFont(font);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
-  SendMessageW(hwnd_, TCM_SETPADDING, 0, MAKELPARAM(8, 4));
+  SendMessageW(hwnd_, TCM_SETPADDING, 0, MAKELPARAM(8, 1));
+  // A tab row as high as the captions' font needs (its own height for
+  // owner-drawn tabs would clip the Chinese glyphs).
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, f);
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  SendMessageW(hwnd_, TCM_SETITEMSIZE, 0, MAKELPARAM(0, tm.tmHeight + 4));
   impl_->tips = detail::CreateTabTips(hwnd_, f);
 }
 
