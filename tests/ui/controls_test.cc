@@ -431,6 +431,92 @@ TEST_F(PagesTest, ArrowKeysSkipDisabledTabs) {
   EXPECT_EQ(clicks, (std::vector<int>{3}));
 }
 
+// Pixels of a control drawn into a memory bitmap as it paints itself.
+struct Snapshot {
+  explicit Snapshot(HWND hwnd) {
+    GetClientRect(hwnd, &rect);
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(dc, bitmap);
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  }
+  ~Snapshot() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  int Count(const RECT& r, COLORREF colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour ? 1 : 0;
+    }
+    return n;
+  }
+  RECT rect;
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+
+RECT Inner(RECT r, int by) {
+  InflateRect(&r, -by, -by);
+  return r;
+}
+
+TEST_F(PagesTest, TabsDrawTheirCaptionsAndADisabledOneGreyed) {
+  form.pages.Tabs(3).SetEnabled(false);
+  Snapshot shot(form.pages.hwnd());
+  RECT enabled = Inner(ui_test::TabRect(form.pages.hwnd(), 0), 3);
+  RECT disabled = Inner(ui_test::TabRect(form.pages.hwnd(), 2), 3);
+  EXPECT_GT(shot.Count(enabled, GetSysColor(COLOR_BTNTEXT)), 10);
+  EXPECT_EQ(shot.Count(disabled, GetSysColor(COLOR_BTNTEXT)), 0);
+  EXPECT_GT(shot.Count(disabled, GetSysColor(COLOR_GRAYTEXT)), 10);
+}
+
+// The tool tips of a tab strip: one tool per shown tab that has a text.
+std::vector<std::u16string> TipsOf(HWND strip) {
+  struct Find {
+    HWND strip;
+    std::vector<std::u16string> texts;
+    static BOOL CALLBACK Each(HWND h, LPARAM p) {
+      auto* self = reinterpret_cast<Find*>(p);
+      wchar_t cls[64];
+      if (!GetClassNameW(h, cls, 64) || _wcsicmp(cls, TOOLTIPS_CLASSW) != 0) return TRUE;
+      int n = static_cast<int>(SendMessageW(h, TTM_GETTOOLCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = L"";
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.lpszText = text;
+        if (!SendMessageW(h, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&ti)) || ti.hwnd != self->strip) continue;
+        self->texts.push_back(reinterpret_cast<const char16_t*>(text));
+      }
+      return TRUE;
+    }
+  } find{strip, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &Find::Each, reinterpret_cast<LPARAM>(&find));
+  return find.texts;
+}
+
+TEST_F(PagesTest, ToolTipsFollowTheShownTabs) {
+  form.pages.Tabs(1).SetControlTipText(u"显示句条");
+  EXPECT_EQ(TipsOf(form.pages.hwnd()), (std::vector<std::u16string>{u"显示句条", u"增加、编辑或删除目录"}));
+  form.pages.Tabs(1).SetVisible(false);
+  EXPECT_EQ(TipsOf(form.pages.hwnd()), (std::vector<std::u16string>{u"增加、编辑或删除目录"}));
+}
+
+TEST_F(ControlsTest, PictureButtonDrawsItsPicture) {
+  form.on_frame.SetName(u"plain");
+  ui::CommandButton help;
+  help.Create(form, {6360, 5520, 855, 375}, u"", {}, ui::pictures::HelpIcon(), IMAGE_ICON);
+  Snapshot shot(help.hwnd());
+  // The question mark's blue disc in the middle of the button.
+  EXPECT_GT(shot.Count(Inner(shot.rect, 4), RGB(0x30, 0x68, 0xD8)), 20);
+}
+
 // --- common-controls tab strip ---
 
 TEST_F(ControlsTest, SideTabsFromOne) {
