@@ -37,6 +37,15 @@ inline void ClickAt(HWND hwnd, int x, int y) {
 
 inline void ClickCentre(HWND hwnd, const RECT& r) { ClickAt(hwnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
+// Makes `hwnd` the active window again: test programs running at the same
+// time show windows of their own, which take the activation away.
+inline void Activate(HWND hwnd) {
+  if (GetActiveWindow() == hwnd && GetForegroundWindow() == hwnd) return;
+  SetForegroundWindow(hwnd);
+  SetActiveWindow(hwnd);
+  Pump();
+}
+
 // A key the user presses while `hwnd` has the focus.
 inline void PressKey(HWND hwnd, UINT vk) {
   PostMessageW(hwnd, WM_KEYDOWN, vk, 1);

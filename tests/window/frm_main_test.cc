@@ -232,10 +232,13 @@ TEST_F(FrmMainTest, OverlapsListBeforeLanguageTabsPagesAndButtonsBeforePageTabs)
 TEST_F(FrmMainTest, TabKeyMovesTheFocusInTheWindowsOrder) {
   const char16_t* order[] = {u"TreeView1", u"ListView1", u"Command1(1)", u"Text1(1)", u"Text1(2)", u"TabStrip1",
                              u"CommandButton4", u"CommandButton5", u"TabStrip2", u"TreeView1"};
+  ui_test::Activate(form.hwnd());
   SetFocus(form.TreeView1.hwnd());
   ASSERT_EQ(GetFocus(), form.TreeView1.hwnd());
   for (size_t i = 1; i < std::size(order); ++i) {
+    ui_test::Activate(form.hwnd());  // the window gives the focus back to its control
     ui_test::PressKey(GetFocus(), VK_TAB);
+    ui_test::Activate(form.hwnd());
     EXPECT_EQ(ui::NameOf(GetFocus()), order[i]) << "after " << tv::ToUtf8(order[i - 1]);
   }
 }
