@@ -1,7 +1,22 @@
-// Index key encoding (see sort_key.h). Text: every character contributes its
-// inline code; accented letters add "extra" codes after the text, control and
-// similar characters "unprintable" codes with their position, some East Asian
-// characters two-bit "crazy" flags. Codes per character: general_sort_codes.inc.
+// Index key encoding (see sort_key.h).
+//
+// A text key, ascending and without its flag byte, is laid out as
+//   base codes   one or two bytes per character that has one, in text order;
+//                letters ignore case, accented letters take their letter's code
+//   0x01         end of the base codes
+//   accents      only when some character carries an accent: one byte per
+//                character with a base code, 0x02 for "no accent", the
+//                trailing 0x02s left out
+//   marks        only when the text holds characters without a base code
+//                (control characters, apostrophe, hyphen, soft hyphen):
+//                0x01 0x01 0x01, then per such character its place (0x8000 |
+//                (7 + 4 * base-coded characters before it), big-endian), 0x06
+//                and its mark byte
+//   0x00         end of the key
+// Only U+0001-U+00FF have codes here: every one of them was checked against
+// keys Access wrote into index pages of its own files. Any other character
+// (U+0000, everything above Latin-1, lone surrogates) makes the key refused,
+// so that nothing is written whose order Access would not agree with.
 #include "make/sort_key.h"
 
 #include <algorithm>
@@ -15,67 +30,124 @@ using storage::ColumnType;
 
 namespace {
 
-enum Kind : uint8_t { kSimple, kIntl, kUnprintable, kUnprintableExt, kIntlExt, kIgnored };
+constexpr uint8_t kEndBase = 0x01;
+constexpr uint8_t kEndKey = 0x00;
+constexpr uint8_t kNoAccent = 0x02;
+constexpr uint8_t kMarkSeparator = 0x06;
 
-struct CodeRange {
-  uint16_t first, last;
-  Kind kind;
-  uint8_t step;
-  uint8_t inline_len;
-  const char* inline_bytes;
-  uint8_t extra_len;
-  const char* extra_bytes;
-  uint8_t unprintable_len;
-  const char* unprintable_bytes;
-  uint8_t modifier;
-  uint8_t crazy;
+// Base codes of the letters A-Z (and a-z).
+constexpr uint8_t kLetterCodes[26] = {0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
+                                      0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0x71, 0x73, 0x75, 0x76, 0x78};
+
+// Accent bytes.
+constexpr uint8_t kOrdinal = 0x03, kAcute = 0x0E, kGrave = 0x0F, kCircumflex = 0x12, kDiaeresis = 0x13,
+                  kTilde = 0x19, kRing = 0x1A, kCedilla = 0x1C, kStroke = 0x21, kEth = 0x68;
+
+// The Latin-1 letters U+00C0-U+00DF: the letters whose codes they take and
+// their accent. U+00E0-U+00FE are their small forms and share their codes;
+// U+00D7, U+00F7 (signs) and U+00FF are not in this table.
+struct Latin1Letter {
+  const char* letters;
+  uint8_t accent;
 };
+constexpr Latin1Letter kLatin1Letters[32] = {
+    {"A", kGrave}, {"A", kAcute}, {"A", kCircumflex}, {"A", kTilde}, {"A", kDiaeresis}, {"A", kRing},
+    {"AE", 0},     {"C", kCedilla}, {"E", kGrave},    {"E", kAcute}, {"E", kCircumflex}, {"E", kDiaeresis},
+    {"I", kGrave}, {"I", kAcute}, {"I", kCircumflex}, {"I", kDiaeresis}, {"D", kEth},   {"N", kTilde},
+    {"O", kGrave}, {"O", kAcute}, {"O", kCircumflex}, {"O", kTilde}, {"O", kDiaeresis}, {nullptr, 0},
+    {"O", kStroke}, {"U", kGrave}, {"U", kAcute},     {"U", kCircumflex}, {"U", kDiaeresis}, {"Y", kAcute},
+    {"TH", 0},     {"SS", 0}};
 
-const CodeRange kCodes[] = {
-#include "make/general_sort_codes.inc"
+// Punctuation and signs: their base code, one byte or (above 0xFF) two.
+struct SignCode {
+  char16_t c;
+  uint16_t code;
 };
+constexpr SignCode kSigns[] = {
+    {u'!', 0x09},      {u'"', 0x0A},      {u'#', 0x0C},      {u'$', 0x0E},      {u'%', 0x10},      {u'&', 0x12},
+    {u'(', 0x14},      {u')', 0x16},      {u'*', 0x18},      {u'+', 0x2C},      {u',', 0x1A},      {u'.', 0x1C},
+    {u'/', 0x1E},      {u':', 0x20},      {u';', 0x22},      {u'<', 0x2E},      {u'=', 0x30},      {u'>', 0x32},
+    {u'?', 0x24},      {u'@', 0x26},      {u'[', 0x27},      {u'\\', 0x29},     {u']', 0x2A},      {u'^', 0x2B02},
+    {u'_', 0x2B03},    {u'`', 0x2B07},    {u'{', 0x2B09},    {u'|', 0x2B0B},    {u'}', 0x2B0D},    {u'~', 0x2B0F},
+    {u'\u00A1', 0x2B10}, {u'\u00A2', 0x34A6}, {u'\u00A3', 0x34A7}, {u'\u00A4', 0x34A8}, {u'\u00A5', 0x34A9},
+    {u'\u00A6', 0x2B11}, {u'\u00A7', 0x34AA}, {u'\u00A8', 0x2B12}, {u'\u00A9', 0x34AB}, {u'\u00AB', 0x3305},
+    {u'\u00AC', 0x34AC}, {u'\u00AE', 0x34AD}, {u'\u00AF', 0x2B13}, {u'\u00B0', 0x34AE}, {u'\u00B1', 0x3304},
+    {u'\u00B4', 0x2B14}, {u'\u00B5', 0x34AF}, {u'\u00B6', 0x34B0}, {u'\u00B7', 0x34B1}, {u'\u00B8', 0x2B15},
+    {u'\u00BB', 0x3307}, {u'\u00BC', 0x3712}, {u'\u00BD', 0x3716}, {u'\u00BE', 0x371A}, {u'\u00BF', 0x2B16},
+    {u'\u00D7', 0x3309}, {u'\u00F7', 0x330A}};
 
-constexpr uint8_t kEndText = 0x01;
-constexpr uint8_t kEndExtraText = 0x00;
-constexpr uint8_t kExtraPlaceholder = 0x02;
-constexpr uint8_t kCrazyStart = 0x80;
-constexpr uint8_t kCrazySuffix[] = {0xFF, 0x02, 0x80, 0xFF, 0x80};
-constexpr uint8_t kCrazyUnprintableSuffix = 0xFF;
-constexpr uint8_t kUnprintableMidfix = 0x06;
+// How one character enters a key: base code bytes (none for a character
+// that only leaves a mark), its accent byte (0 for none) and its mark byte.
+struct CharCode {
+  uint8_t base[4] = {};
+  uint8_t base_len = 0;
+  uint8_t accent = 0;
+  uint8_t mark = 0;
 
-const CodeRange* Lookup(char16_t c) {
-  auto it = std::upper_bound(std::begin(kCodes), std::end(kCodes), c,
-                             [](char16_t ch, const CodeRange& r) { return ch < r.first; });
-  if (it == std::begin(kCodes)) return nullptr;
-  --it;
-  return c <= it->last ? &*it : nullptr;
-}
-
-std::vector<uint8_t> Bytes(const char* p, size_t n) {
-  return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(p), reinterpret_cast<const uint8_t*>(p) + n);
-}
-
-// Inline code of `c` in range `r`: a step-1 range counts up from its first code.
-std::vector<uint8_t> InlineCode(const CodeRange& r, char16_t c) {
-  std::vector<uint8_t> b = Bytes(r.inline_bytes, r.inline_len);
-  if (r.step) {
-    uint32_t add = static_cast<uint32_t>(c - r.first);
-    for (size_t i = b.size(); i-- > 0 && add;) {
-      uint32_t v = b[i] + (add & 0xFF);
-      b[i] = static_cast<uint8_t>(v);
-      add = (add >> 8) + (v >> 8);
-    }
-  }
-  return b;
-}
-
-void TrimTrailing(std::vector<uint8_t>& b, uint8_t lo, uint8_t hi) {
-  while (!b.empty() && b.back() >= lo && b.back() <= hi) b.pop_back();
-}
+  void Add(uint8_t b) { base[base_len++] = b; }
+  void AddLetter(char ascii) { Add(kLetterCodes[(ascii | 0x20) - 'a']); }
+};
 
 [[noreturn]] void NoKey() {
   tv::Raise(tv::err::kOperationNotSupported,
             u"\u7d22\u5f15\u952e\u4e2d\u6709\u65e0\u6cd5\u6392\u5e8f\u7684\u5b57\u7b26\u3002");  // 索引键中有无法排序的字符。
+}
+
+CharCode Mark(uint8_t mark) {
+  CharCode r;
+  r.mark = mark;
+  return r;
+}
+
+CharCode Base(uint8_t first, int second = -1) {
+  CharCode r;
+  r.Add(first);
+  if (second >= 0) r.Add(static_cast<uint8_t>(second));
+  return r;
+}
+
+CharCode Letters(const char* ascii, uint8_t accent = 0) {
+  CharCode r;
+  for (const char* p = ascii; *p; ++p) r.AddLetter(*p);
+  r.accent = accent;
+  return r;
+}
+
+CharCode Code(char16_t c) {
+  if (c == 0 || c > 0xFF) NoKey();
+  // Control characters other than tab..carriage return leave a mark each,
+  // numbered 3, 4, ... in character order.
+  if (c <= 0x08) return Mark(static_cast<uint8_t>(c + 0x02));
+  if (c >= 0x0E && c <= 0x1F) return Mark(static_cast<uint8_t>(c - 0x03));
+  if (c >= 0x7F && c <= 0x9F) return Mark(static_cast<uint8_t>(c - 0x62));
+  if (c == u'\'') return Mark(0x80);
+  if (c == u'-') return Mark(0x82);
+  if (c == 0xAD) return Mark(0x83);  // soft hyphen
+  // Blanks: tab..carriage return 08 03..08 07, space 07, no-break space 08 02.
+  if (c >= 0x09 && c <= 0x0D) return Base(0x08, c - 0x06);
+  if (c == u' ') return Base(0x07);
+  if (c == 0xA0) return Base(0x08, 0x02);
+  // Digits 36, 38, ... 48; the superscript digits take their digit's code.
+  if (c >= u'0' && c <= u'9') return Base(static_cast<uint8_t>(0x36 + 2 * (c - u'0')));
+  if (c == 0xB9) return Base(0x38);
+  if (c == 0xB2 || c == 0xB3) return Base(static_cast<uint8_t>(0x3A + 2 * (c - 0xB2)));
+  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+    const char letter[] = {static_cast<char>(c), 0};
+    return Letters(letter);
+  }
+  if (c == 0xAA) return Letters("A", kOrdinal);
+  if (c == 0xBA) return Letters("O", kOrdinal);
+  if (c == 0xFF) return Letters("Y", kDiaeresis);
+  if (c >= 0xC0 && c != 0xD7 && c != 0xF7) {
+    const Latin1Letter& l = kLatin1Letters[(c - 0xC0) & 0x1F];
+    return Letters(l.letters, l.accent);
+  }
+  for (const SignCode& s : kSigns) {
+    if (s.c != c) continue;
+    if (s.code > 0xFF) return Base(static_cast<uint8_t>(s.code >> 8), s.code & 0xFF);
+    return Base(static_cast<uint8_t>(s.code));
+  }
+  NoKey();
 }
 
 void FlipFirstBit(std::vector<uint8_t>& b) { b[0] ^= 0x80; }
@@ -84,82 +156,30 @@ void FlipFirstBit(std::vector<uint8_t>& b) { b[0] ^= 0x80; }
 
 std::vector<uint8_t> GeneralTextKey(const std::u16string& full) {
   std::u16string text = full.substr(0, 255);
-  std::vector<uint8_t> out;
-  std::vector<uint8_t> extra;  // international extra codes
-  size_t extra_chars = 0;      // characters the extra codes account for
-  size_t extra_prefix = 0;     // leading unprintable modifier not tied to a character
-  bool have_extra = false;
-  std::vector<uint8_t> unprintable;
-  std::vector<uint8_t> crazy;
-  size_t char_offset = 0;
+  std::vector<uint8_t> out, accents, marks;
+  size_t coded = 0;  // characters with a base code so far
   for (char16_t c : text) {
-    const CodeRange* r = Lookup(c);
-    if (!r) NoKey();
-    size_t cur = char_offset;
-    if (r->inline_len) {
-      std::vector<uint8_t> code = InlineCode(*r, c);
-      out.insert(out.end(), code.begin(), code.end());
-      ++char_offset;
+    CharCode code = Code(c);
+    if (code.mark) {
+      uint16_t place = static_cast<uint16_t>(0x8000 | (7 + 4 * coded));
+      marks.insert(marks.end(), {static_cast<uint8_t>(place >> 8), static_cast<uint8_t>(place), kMarkSeparator,
+                                 code.mark});
+      continue;
     }
-    if (r->kind == kSimple || r->kind == kIgnored) continue;
-    if (r->extra_len || r->modifier) {
-      have_extra = true;
-      if (extra_chars < cur) {
-        extra.insert(extra.end(), cur - extra_chars, kExtraPlaceholder);
-        extra_chars = cur;
-      }
-      if (r->extra_len) {
-        extra.insert(extra.end(), r->extra_bytes, r->extra_bytes + r->extra_len);
-        ++extra_chars;
-      } else if (!extra.empty()) {
-        extra.back() = static_cast<uint8_t>(extra.back() + r->modifier);
-      } else {
-        extra.push_back(r->modifier);
-        extra_prefix = 1;
-      }
+    out.insert(out.end(), code.base, code.base + code.base_len);
+    if (code.accent) {
+      accents.resize(coded, kNoAccent);
+      accents.push_back(code.accent);
     }
-    if (r->unprintable_len) {
-      size_t pos = cur;
-      if (have_extra) pos = extra.size() + (cur - extra_chars) - extra_prefix;
-      uint32_t offset = (7 + 4 * static_cast<uint32_t>(pos)) | 0x8000;
-      unprintable.push_back(static_cast<uint8_t>(offset >> 8));
-      unprintable.push_back(static_cast<uint8_t>(offset));
-      unprintable.push_back(kUnprintableMidfix);
-      unprintable.insert(unprintable.end(), r->unprintable_bytes, r->unprintable_bytes + r->unprintable_len);
-    }
-    if (r->crazy) crazy.push_back(r->crazy);
+    ++coded;
   }
-  out.push_back(kEndText);
-  TrimTrailing(extra, 0, kExtraPlaceholder);
-  bool has_unprintable = !unprintable.empty(), has_crazy = !crazy.empty();
-  if (!extra.empty() || has_unprintable || has_crazy) {
-    out.insert(out.end(), extra.begin(), extra.end());
-    if (has_crazy || has_unprintable) {
-      out.push_back(kEndText);
-      out.push_back(kEndText);
-      if (has_crazy) {
-        TrimTrailing(crazy, 3, 3);
-        uint8_t cur = kCrazyStart;
-        int n = 0;
-        for (uint8_t f : crazy) {
-          cur |= static_cast<uint8_t>(f << ((2 - n) * 2));
-          if (++n == 3) {
-            out.push_back(cur);
-            cur = kCrazyStart;
-            n = 0;
-          }
-        }
-        if (n) out.push_back(cur);
-        out.insert(out.end(), std::begin(kCrazySuffix), std::end(kCrazySuffix));
-        if (has_unprintable) out.push_back(kCrazyUnprintableSuffix);
-      }
-      if (has_unprintable) {
-        out.push_back(kEndText);
-        out.insert(out.end(), unprintable.begin(), unprintable.end());
-      }
-    }
+  out.push_back(kEndBase);
+  out.insert(out.end(), accents.begin(), accents.end());
+  if (!marks.empty()) {
+    out.insert(out.end(), {kEndBase, kEndBase, kEndBase});
+    out.insert(out.end(), marks.begin(), marks.end());
   }
-  out.push_back(kEndExtraText);
+  out.push_back(kEndKey);
   return out;
 }
 

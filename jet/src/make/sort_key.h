@@ -1,7 +1,8 @@
 // Index keys as Jet 4 stores them in index pages: per key column a flag byte
 // (0x7F ascending value, 0x00 Null) and the value's sortable bytes, so that
 // entries sort by plain byte comparison. Text uses Access's General sort order
-// (Access 2000-2007 "General", later "General - Legacy").
+// (Access 2000-2007 "General", later "General - Legacy") for the characters
+// U+0001-U+00FF; a text holding any other character has no key here.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ bool CanIndex(storage::ColumnType type);
 void AppendKey(storage::ColumnType type, const Value& value, std::vector<uint8_t>& key, bool ascending = true);
 
 // The General sort bytes of a text (no flag byte), as AppendKey writes them.
+// Raises 3251 for a character outside U+0001-U+00FF.
 std::vector<uint8_t> GeneralTextKey(const std::u16string& text);
 
 }  // namespace jet::make

@@ -293,7 +293,13 @@ class TableWriter {
       bool has_null = false;
       for (size_t c : ix.columns) {
         has_null = has_null || rows[r][c].IsNull();
-        AppendKey(t_.columns[c].type, rows[r][c], e.key);
+        try {
+          AppendKey(t_.columns[c].type, rows[r][c], e.key);
+        } catch (const tv::Error& err) {
+          Fail("table \"" + tv::ToUtf8(t_.name) + "\", row " + std::to_string(r + 1) + ": index \"" +
+               tv::ToUtf8(ix.name) + "\", column \"" + tv::ToUtf8(t_.columns[c].name) + "\": " +
+               tv::ToUtf8(err.description()) + " (" + std::to_string(err.number()) + ")");
+        }
       }
       if (has_null && ix.primary)
         Fail("table \"" + tv::ToUtf8(t_.name) + "\", row " + std::to_string(r + 1) + ": the primary key \"" +

@@ -11,6 +11,7 @@
 #include "insert_plan.h"
 #include "jet/storage.h"
 #include "jet_file.h"
+#include "table_cursor.h"
 #include "make/jet4_format.h"
 #include "make/sort_key.h"
 #include "make_support.h"
@@ -312,6 +313,47 @@ TEST(Insert, NewPageOutOfTheInlineMapsReachTurnsItIntoAReferenceMap) {
 #endif
 }
 
+// A row whose indexed text has no key (anything beyond Latin-1) is refused
+// with 3251 before anything is written; Latin text goes in.
+TEST(Insert, TextOutsideLatinInAnIndexedColumnIsRefusedAndTheFileStays) {
+  struct Case {
+    std::u16string title;
+    bool accepted;
+  } cases[] = {
+      {u"A000009", true},
+      {u"caf\u00e9 \u00c6", true},
+      {u"\u4e2d\u6587", false},
+      {u"ab" + std::u16string(1, char16_t(0xDC00)), false},  // a lone surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tv::ToUtf8(c.title));
+    TempDir dir;
+    std::string file = dir.File("t.mdb");
+    Make(R"({"code_page":936,"tables":[{"name":"sent","columns":[{"name":"id","type":"long"},
+        {"name":"title","type":"text","size":50}],"indexes":[{"name":"by_title","columns":["title"]}],
+        "rows":[[1,"x"]]}]})",
+         file);
+    const std::vector<uint8_t> before = ReadAll(file);
+    {
+      auto f = OpenFile(file);
+      try {
+        f->InsertRow(*f->FindTable(u"sent"), {Value::Integer(Value::Type::Long, 2), Value::Text(c.title)});
+        EXPECT_TRUE(c.accepted);
+      } catch (const tv::Error& e) {
+        EXPECT_FALSE(c.accepted) << e.number();
+        EXPECT_EQ(e.number(), tv::err::kOperationNotSupported);
+        EXPECT_EQ(tv::ToUtf8(e.description()), "索引键中有无法排序的字符。");
+      }
+    }
+    if (c.accepted) {
+      auto f = OpenFile(file);
+      EXPECT_EQ(Rows(*f, u"sent").size(), 2u);
+    } else {
+      EXPECT_TRUE(ReadAll(file) == before);
+    }
+  }
+}
+
 // Every table of Jet 4 files Access wrote takes a row: a copy of its last
 // row with every indexed column made unique. The readers must see one more
 // row, and every index must still walk in key order.
@@ -353,7 +395,7 @@ TEST(Insert, RowsIntoEveryTableOfFilesAccessWrote) {
             case storage::ColumnType::Byte: row[c] = Value::Integer(Value::Type::Byte, 0); break;
             case storage::ColumnType::Integer: row[c] = Value::Integer(Value::Type::Integer, std::min<int64_t>(max + 1, 32767)); break;
             case storage::ColumnType::Long: row[c] = Value::Integer(Value::Type::Long, max + 1); break;
-            case storage::ColumnType::Text: row[c] = Value::Text(std::u16string(std::min<size_t>(col.column.max_length / 2, 5), u'\u4e2d')); break;
+            case storage::ColumnType::Text: row[c] = Value::Text(std::u16string(std::min<size_t>(col.column.max_length / 2, 5), u'~')); break;
             default: break;
           }
         }
@@ -393,9 +435,12 @@ TEST(Insert, RowsIntoEveryTableOfFilesAccessWrote) {
   }
 }
 
-// The keys our codec makes for every row of every table equal the entries
-// Access wrote into the indexes of its own files (all key column types the
-// samples hold, ascending and descending, text in General sort order).
+// The keys our codec makes for the rows of every table (the system tables
+// too) are the entries Access wrote into the indexes of its own files (all
+// key column types the samples hold, ascending and descending, text in
+// General sort order). Rows whose text has no key here must be the only ones
+// missing, and every character that does get a key must have been checked
+// in some entry Access wrote.
 TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
   const char* env = std::getenv("TV_JET_SAMPLES");
   std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
@@ -404,42 +449,83 @@ TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
                          "jackcess-bigIndexTestV2000.mdb", "mrtg-Monitor.mdb", "jackcess-testUnicodeCompV2003.mdb",
                          "mdbreader-V2000_numeric.mdb", "jackcess-fixedTextTestV2000.mdb"};
   size_t checked = 0;
+  std::set<char16_t> witnessed;  // characters in text keys found among Access's entries
   for (const char* name : files) {
     SCOPED_TRACE(name);
     std::string path = samples + "/" + name;
     auto f = OpenFile(path, true);
+    auto& jf = static_cast<storage::JetFile&>(*f);
     auto img = ReadAll(path);
-    for (const std::u16string& t : f->TableNames()) {
-      auto& def = static_cast<storage::JetFile&>(*f).Definition(*f->FindTable(t));
-      auto rows = Rows(*f, t.c_str());
+    for (const storage::CatalogueEntry& ce : jf.catalogue().entries) {
+      if (ce.type != storage::CatalogueEntry::kLocalTable) continue;
+      storage::TableDefinition def = storage::TableDefinition::Read(jf.channel(), ce.definition_page(), true, 1252);
+      std::vector<std::vector<Value>> rows;
+      {
+        storage::TableCursor cursor(jf.channel(), def, 1252);
+        std::vector<Value> r;
+        while (cursor.Next(r)) rows.push_back(r);
+      }
       if (rows.size() != def.row_count) continue;  // deleted rows may linger in the index
       for (const auto& ix : def.real_indexes) {
         std::vector<std::vector<uint8_t>> want;
+        std::u16string texts;
+        size_t refused = 0;
         bool encodable = true;
         for (const auto& r : rows) {
           std::vector<uint8_t> key;
+          std::u16string row_texts;
           try {
             for (const auto& ic : ix.columns) {
               size_t c = 0;
               while (def.columns[c].number != ic.column_number) ++c;
+              if (def.columns[c].column.type == storage::ColumnType::Text && !r[c].IsNull()) {
+                row_texts += r[c].text().substr(0, 255);
+                try {
+                  GeneralTextKey(r[c].text());
+                } catch (const tv::Error& e) {
+                  EXPECT_EQ(e.number(), tv::err::kOperationNotSupported);
+                  ++refused;
+                  key.clear();
+                  break;
+                }
+              }
               AppendKey(def.columns[c].column.type, r[c], key, ic.ascending);
             }
           } catch (const tv::Error&) {
             encodable = false;  // a key type we do not write (memo, numeric)
             break;
           }
+          if (key.empty()) continue;
           want.push_back(key);
+          texts += row_texts;
         }
         if (!encodable) continue;
         std::sort(want.begin(), want.end());
         auto got = LeafKeys(img, ix.first_page);
         std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, want) << tv::ToUtf8(t) << " index on page " << ix.first_page;
+        std::string where = tv::ToUtf8(ce.name) + " index on page " + std::to_string(ix.first_page);
+        if (refused == 0) {
+          EXPECT_EQ(got, want) << where;
+        } else {
+          EXPECT_EQ(got.size(), want.size() + refused) << where;
+          EXPECT_TRUE(std::includes(got.begin(), got.end(), want.begin(), want.end())) << where;
+        }
+        if (!HasFailure()) witnessed.insert(texts.begin(), texts.end());
         ++checked;
       }
     }
   }
   EXPECT_GT(checked, 20u);
+  std::string unwitnessed;
+  for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+    try {
+      GeneralTextKey(std::u16string(1, static_cast<char16_t>(c)));
+    } catch (const tv::Error&) {
+      continue;
+    }
+    if (!witnessed.count(static_cast<char16_t>(c))) unwitnessed += " U+" + std::to_string(c);
+  }
+  EXPECT_EQ(unwitnessed, "") << "characters with a key that no entry Access wrote confirms";
 }
 
 TEST(Insert, Jet3FilesAreRefusedAndStayAsTheyWere) {

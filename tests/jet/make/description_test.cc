@@ -1,9 +1,12 @@
 // Descriptions jetmake refuses, each with a message that names the fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "make/description.h"
 #include "make/json.h"
 #include "make/writer.h"
+#include "make_support.h"
 
 namespace jet::make {
 namespace {
@@ -53,6 +56,39 @@ TEST(JetmakeDescription, RefusesDuplicateUniqueKeysAndNullPrimaryKeysWhenBuildin
   EXPECT_NO_THROW(BuildDatabase(ParseDescription(R"({"tables":[{"name":"t","columns":[{"name":"a","type":"long"}],
       "indexes":[{"name":"u","columns":["a"],"unique":true}],"rows":[[null],[null],[1]]}]})"),
                                 MakeOptions{}));
+}
+
+// A text index takes Latin text only: any other character fails the build
+// naming the table, row, index and column, and no file is written.
+TEST(JetmakeDescription, TextIndexesTakeLatinTextAndRefuseOtherCharacters) {
+  struct Case {
+    const char* text;  // a JSON string
+    bool accepted;
+  } cases[] = {
+      {R"("A000001")", true},
+      {R"("caf\u00e9 \u00c6")", true},
+      {R"("\u4e2d\u6587")", false},
+      {R"("ab\u0100")", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string json = std::string(R"({"tables":[{"name":"sent","columns":[{"name":"id","type":"long"},
+        {"name":"title","type":"text","size":50}],"indexes":[{"name":"by_title","columns":["title"]}],
+        "rows":[[1,"x"],[2,)") + c.text + "]]}]}";
+    test::TempDir dir;
+    std::string out = dir.File("d.mdb");
+    try {
+      test::Make(json, out);
+      EXPECT_TRUE(c.accepted);
+    } catch (const DescriptionError& e) {
+      EXPECT_FALSE(c.accepted) << e.what();
+      std::string what = e.what();
+      for (const char* part :
+           {"\"sent\"", "row 2", "\"by_title\"", "\"title\"", "索引键中有无法排序的字符。", "3251"})
+        EXPECT_NE(what.find(part), std::string::npos) << what;
+    }
+    EXPECT_EQ(std::filesystem::exists(out), c.accepted);
+  }
 }
 
 TEST(JetmakeDescription, ReadsValuesByPositionAndByName) {

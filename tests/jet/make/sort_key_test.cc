@@ -42,21 +42,45 @@ TEST(JetmakeSortKey, TextKeysMatchWhatAccessWrote) {
   }
 }
 
-TEST(JetmakeSortKey, AccentsAndChineseAndOrder) {
-  // Accented letters sort with their base letter and add extra codes after
-  // the text; CJK ideographs have two-byte codes of their own.
-  EXPECT_EQ(Hex(GeneralTextKey(u"caf\u00e9")), "4d 4a 53 51 01 02 02 02 0e 00");
-  EXPECT_EQ(Hex(GeneralTextKey(u"\u4e2d\u6587")), "9f 3d b6 f6 01 00");
-  EXPECT_EQ(Hex(GeneralTextKey(u"")), "01 00");
+TEST(JetmakeSortKey, LatinTextHasKeysAndEveryOtherCharacterIsRefused) {
+  // Accented letters sort with their letter and add accent bytes after the
+  // base codes; control characters, apostrophe and hyphen leave marks.
+  struct Case {
+    std::u16string text;
+    const char* key;  // nullptr: refused with 3251
+  } cases[] = {
+      {u"", "01 00"},
+      {u"A000001", "4a 36 36 36 36 36 38 01 00"},
+      {u"caf\u00e9", "4d 4a 53 51 01 02 02 02 0e 00"},
+      {u"\u00c6\u00df\u00ff", "4a 51 6b 6b 76 01 02 02 13 00"},
+      {u"a-b", "4a 4c 01 01 01 01 80 0b 06 82 00"},
+      {u"\u4e2d\u6587", nullptr},                     // Chinese
+      {u"A\u4e2d", nullptr},                          // one such character is enough
+      {std::u16string(1, char16_t(0xD800)), nullptr}, // a lone surrogate
+      {std::u16string(1, char16_t(0)), nullptr},      // NUL: no key Access wrote shows it
+      {u"\u0100", nullptr},                           // the first character after Latin-1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tv::ToUtf8(c.text));
+    if (c.key) {
+      EXPECT_EQ(Hex(GeneralTextKey(c.text)), c.key);
+      continue;
+    }
+    try {
+      GeneralTextKey(c.text);
+      ADD_FAILURE() << "key made";
+    } catch (const tv::Error& e) {
+      EXPECT_EQ(e.number(), tv::err::kOperationNotSupported);
+      EXPECT_EQ(tv::ToUtf8(e.description()), "索引键中有无法排序的字符。");
+    }
+  }
   // Case does not matter; digits sort before letters; "a" < "ab" < "b".
   EXPECT_EQ(GeneralTextKey(u"ABC"), GeneralTextKey(u"abc"));
-  std::vector<std::u16string> words = {u"b", u"ab", u"A000002", u"a", u"A000001", u"9", u"\u4e2d", u"Z"};
+  std::vector<std::u16string> words = {u"b", u"ab", u"A000002", u"a", u"A000001", u"9", u"Z"};
   std::sort(words.begin(), words.end(),
             [](const std::u16string& x, const std::u16string& y) { return GeneralTextKey(x) < GeneralTextKey(y); });
-  std::vector<std::u16string> expected = {u"9", u"a", u"A000001", u"A000002", u"ab", u"b", u"Z", u"\u4e2d"};
+  std::vector<std::u16string> expected = {u"9", u"a", u"A000001", u"A000002", u"ab", u"b", u"Z"};
   EXPECT_EQ(words, expected);
-  // A lone surrogate has no sort code.
-  EXPECT_THROW(GeneralTextKey(std::u16string(1, char16_t(0xD800))), tv::Error);
 }
 
 TEST(JetmakeSortKey, NumbersSortByTheirBytes) {
