@@ -213,6 +213,7 @@ TEST(SentenceFile, ARefusedStatementChangesNothing) {
         {true, u"insert into system_para (id,curr_lang) values (2,'one')", 3464},
         {true, u"insert into system_para (id,no_such) values (2,1)", 3127},
         {true, u"insert into system_para (id) values (2) x", 3134},
+        {true, u"insert into sentence (ser_no,father1) values ('\u4e2d\u6587','A000001')", 3251},  // no key for the index
         {false, u"select * from sentences", 3078},
         {false, u"select * from sentence where ser_no = 1", 3464},
         {false, u"select * from sentence where rec_type = '9'", 3464},
