@@ -237,9 +237,9 @@ class Node {
   bool Selected() const;
   void SetSelected(bool selected);  // no NodeClick
   Node* Parent() const;             // nullptr at the top level
-  // Moves this node with its subtree below `parent` (appended as its last
-  // child). Fails, leaving the tree unchanged, when `parent` is this node or
-  // one of its descendants.
+  // Moves this node with its subtree below `parent`, as its first child.
+  // Fails, leaving the tree unchanged, when `parent` is this node or one of
+  // its descendants.
   void SetParent(Node& parent);
   Node* Child() const;  // first child or nullptr
   Node* Next() const;   // next sibling or nullptr

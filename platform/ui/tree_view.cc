@@ -45,10 +45,11 @@ void CheckImage(ImageList* images, int number) {
   if (number < 0 || (images && images->handle() && number > images->Count())) tv::Raise(tv::err::kIndexOutOfBounds);
 }
 
-HTREEITEM Insert(HWND tree, HTREEITEM parent, Node* node, const std::u16string& text, int image, int selected) {
+HTREEITEM Insert(HWND tree, HTREEITEM parent, Node* node, const std::u16string& text, int image, int selected,
+                 HTREEITEM after = TVI_LAST) {
   TVINSERTSTRUCTW ins{};
   ins.hParent = parent;
-  ins.hInsertAfter = TVI_LAST;
+  ins.hInsertAfter = after;
   ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
   ins.item.pszText = const_cast<wchar_t*>(W(text));
   ins.item.iImage = ImageIndex(image);
@@ -197,13 +198,17 @@ void Node::SetParent(Node& parent) {
   TreeView::Impl::Silence quiet(*tree_->impl_);
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item_));
-  std::function<void(const Snapshot&, HTREEITEM)> build = [&](const Snapshot& s, HTREEITEM under) {
+  // The moved node goes first among its new siblings, its own children keep
+  // their order: a catalogue whose rows are hung from the last to the first
+  // then lists each node's children in the order of the rows.
+  std::function<void(const Snapshot&, HTREEITEM, HTREEITEM)> build = [&](const Snapshot& s, HTREEITEM under,
+                                                                         HTREEITEM after) {
     Node* n = s.node;
-    n->item_ = Insert(tree, under, n, n->text_, n->image_, n->selected_image_);
-    for (const Snapshot& c : s.children) build(c, n->item_);
+    n->item_ = Insert(tree, under, n, n->text_, n->image_, n->selected_image_, after);
+    for (const Snapshot& c : s.children) build(c, n->item_, TVI_LAST);
     if (s.expanded) SetExpandedState(tree, n->item_, true);
   };
-  build(root, parent.item_);
+  build(root, parent.item_, TVI_FIRST);
   if (selection_inside) SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected->item_));
   SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(tree, nullptr, TRUE);

@@ -212,6 +212,27 @@ TEST_P(DepthTest, SetsTheLevelOfTheCurrentNode) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, DepthTest, ::testing::Values(1, 2, 3, 4, 6));
 
+// Siblings show in sort_id order, at the top level and below a node, whatever
+// the order of their keys.
+TEST_F(WindowTest, SiblingsFollowTheirSortOrder) {
+  Db db;
+  db.cats = {{"A000005", "A000000", 3, 1, 0, "3.三"},
+             kStart,
+             {"A000002", "A000000", 2, 1, 0, "2.二"},
+             {"A000021", "A000002", 2, 1, 1, "2.2.乙"},
+             {"A000022", "A000002", 3, 1, 1, "2.3.丙"},
+             {"A000023", "A000002", 1, 1, 1, "2.1.甲"}};
+  MakeDatabase(db);
+  sentence_bank::FrmMain& w = Open();
+  auto keys = [](ui::Node* n) {
+    std::u16string out;
+    for (; n; n = n->Next()) out += n->Key() + u" ";
+    return out;
+  };
+  EXPECT_EQ(keys(w.TreeView1.Root()), u"A000001 A000002 A000005 ");
+  EXPECT_EQ(keys(w.TreeView1.Item(u"A000002").Child()), u"A000023 A000021 A000022 ");
+}
+
 TEST_F(WindowTest, AnEmptyCatalogueIsReportedAndDisablesThePages) {
   Db db;
   db.sens = {{"S000001", "A000001", 1, "孤立的句子。", "Lonely.", std::nullopt}};

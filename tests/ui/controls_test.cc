@@ -195,9 +195,9 @@ TEST_F(ControlsTest, ParentMovesTheSubtreeWithKeysTextsPicturesAndOpenBranches) 
   it.hItem = four.handle();
   SendMessageW(t.hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
   EXPECT_EQ(it.iImage, 7);
-  // A moved node goes last among its new siblings.
+  // A moved node goes first among its new siblings.
   t.Item(u"A000003").SetParent(t.Item(u"A000002"));
-  EXPECT_EQ(Shape(t), u"12(4(5)3)");
+  EXPECT_EQ(Shape(t), u"12(34(5))");
   EXPECT_EQ(SendMessageW(t.hwnd(), TVM_GETCOUNT, 0, 0), 5);
 }
 
