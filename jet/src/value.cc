@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "jet/calendar.h"
 #include "platform/error/error.h"
 
 namespace jet {
@@ -100,29 +101,18 @@ std::u16string FormatDate(double days) {
   double frac = std::fabs(days - whole);
   // Jet stores negative dates with the time as a positive fraction of the
   // day before; floor keeps the calendar day.
-  int64_t day = static_cast<int64_t>(whole);
-  // Civil from days: 1899-12-30 is 25569 days before the Unix epoch, which is
-  // 719468 days after 0000-03-01.
-  int64_t z = day - 25569 + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t y = yoe + era * 400;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
+  const CalendarDate date = DateOfDay(static_cast<int64_t>(whole));
   int64_t secs = static_cast<int64_t>(std::llround(frac * 86400.0));
   if (secs >= 86400) secs = 86399;
   char buf[128];
   if (secs == 0) {
-    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
-                  static_cast<long long>(d));
+    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(date.year),
+                  static_cast<long long>(date.month), static_cast<long long>(date.day));
   } else {
-    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", static_cast<long long>(y),
-                  static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(secs / 3600),
-                  static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60));
+    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", static_cast<long long>(date.year),
+                  static_cast<long long>(date.month), static_cast<long long>(date.day),
+                  static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+                  static_cast<long long>(secs % 60));
   }
   return Ascii(buf);
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "jet/calendar.h"
+
 namespace jet::tools {
 namespace {
 
@@ -95,21 +97,11 @@ void AppendDate(double days, std::string& out) {
     secs = 0;
     ++day;
   }
-  // Civil date from days since 1970-01-01 (1899-12-30 is day -25569).
-  int64_t z = day - 25569 + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t y = yoe + era * 400;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
-  int64_t yy = ((y % 100) + 100) % 100;
-  Append2(static_cast<int>(m), out);
+  const CalendarDate date = DateOfDay(day);
+  int64_t yy = ((date.year % 100) + 100) % 100;
+  Append2(static_cast<int>(date.month), out);
   out += '/';
-  Append2(static_cast<int>(d), out);
+  Append2(static_cast<int>(date.day), out);
   out += '/';
   Append2(static_cast<int>(yy), out);
   out += ' ';

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "jet/calendar.h"
 #include "make/json.h"
 #include "make/row_codec.h"
 #include "make/sort_key.h"
@@ -264,16 +265,7 @@ bool ParseDateTime(std::string_view text, double& days) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
-  // Days from the civil date (proleptic Gregorian), relative to 1899-12-30.
-  auto civil = [](long yy, long mm, long dd) {
-    yy -= mm <= 2;
-    long era = (yy >= 0 ? yy : yy - 399) / 400;
-    long yoe = yy - era * 400;
-    long doy = (153 * (mm + (mm > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
-    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-  };
-  long whole = civil(y, mo, d) - civil(1899, 12, 30);
+  int64_t whole = DayOfDate(y, mo, d);
   double frac = (h * 3600 + mi * 60 + s) / 86400.0;
   // Before 1899-12-30 the time of day still counts away from zero.
   days = whole >= 0 ? whole + frac : whole - frac;
