@@ -20,16 +20,6 @@ using Bytes = std::vector<uint8_t>;
             u"\u7d22\u5f15\u7684\u9875\u9762\u7ed3\u6784\u65e0\u6cd5\u66f4\u65b0\u3002");  // 索引的页面结构无法更新。
 }
 
-uint32_t U16(const PageBuffer& p, size_t at) { return p[at] | (p[at + 1] << 8); }
-uint32_t U32(const PageBuffer& p, size_t at) { return U16(p, at) | (U16(p, at + 2) << 16); }
-void Put16(PageBuffer& p, size_t at, uint32_t v) {
-  p[at] = static_cast<uint8_t>(v);
-  p[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(PageBuffer& p, size_t at, uint32_t v) {
-  Put16(p, at, v);
-  Put16(p, at + 2, v >> 16);
-}
 uint32_t BigEndian32(const uint8_t* b) {
   return (static_cast<uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
 }

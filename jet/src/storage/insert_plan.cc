@@ -11,11 +11,6 @@ namespace {
 
 [[noreturn]] void CannotUpdate(const char16_t* what) { tv::Raise(tv::err::kOperationNotSupported, what); }
 
-uint16_t Get16(const PageBuffer& p, size_t at) { return static_cast<uint16_t>(p[at] | (p[at + 1] << 8)); }
-uint32_t Get32(const PageBuffer& p, size_t at) { return Get16(p, at) | (static_cast<uint32_t>(Get16(p, at + 2)) << 16); }
-void Put32(PageBuffer& p, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -90,10 +85,10 @@ void PagePlan::Commit() {
 void SetUsageBit(PagePlan& plan, RowPointer where, uint32_t page, bool on) {
   PageBuffer& p = plan.Edit(where.page);
   const size_t ps = p.size();
-  const uint16_t rows = Get16(p, 12);
+  const uint16_t rows = static_cast<uint16_t>(U16(p, 12));
   if (where.row >= rows) tv::Raise(tv::err::kUnrecognizedFormat);
-  size_t start = Get16(p, 14 + 2 * where.row) & 0x1FFF;
-  size_t end = where.row == 0 ? ps : (Get16(p, 14 + 2 * (where.row - 1)) & 0x1FFF);
+  size_t start = U16(p, 14 + 2 * where.row) & 0x1FFF;
+  size_t end = where.row == 0 ? ps : (U16(p, 14 + 2 * (where.row - 1)) & 0x1FFF);
   if (start >= end || end > ps) tv::Raise(tv::err::kUnrecognizedFormat);
   auto set = [on](uint8_t& byte, uint32_t bit) {
     if (on) byte = static_cast<uint8_t>(byte | (1u << bit));
@@ -101,7 +96,7 @@ void SetUsageBit(PagePlan& plan, RowPointer where, uint32_t page, bool on) {
   };
   if (p[start] == 0) {
     if (end - start < 5) tv::Raise(tv::err::kUnrecognizedFormat);
-    uint32_t first = Get32(p, start + 1);
+    uint32_t first = U32(p, start + 1);
     uint64_t bits = static_cast<uint64_t>(end - start - 5) * 8;
     if (page < first || page - first >= bits) {
       if (!on) return;  // outside the map: nothing marked there anyway
@@ -133,7 +128,7 @@ void SetUsageBit(PagePlan& plan, RowPointer where, uint32_t page, bool on) {
     if (!on) return;
     CannotUpdate(u"\u8868\u7684\u9875\u9762\u56fe\u65e0\u6cd5\u8bb0\u5f55\u65b0\u9875\u3002");
   }
-  uint32_t map_page = Get32(p, start + 1 + 4 * slot);
+  uint32_t map_page = U32(p, start + 1 + 4 * slot);
   if (map_page == 0) {
     if (!on) return;
     map_page = plan.Append();

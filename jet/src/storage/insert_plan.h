@@ -43,6 +43,19 @@ class PagePlan {
   std::deque<PageBuffer> appended_;  // a deque keeps references to its pages valid
 };
 
+// Little-endian fields of a page image the plan holds. Unchecked: the caller
+// keeps `at` inside the page.
+inline uint32_t U16(const PageBuffer& p, size_t at) { return p[at] | (p[at + 1] << 8); }
+inline uint32_t U32(const PageBuffer& p, size_t at) { return U16(p, at) | (U16(p, at + 2) << 16); }
+inline void Put16(PageBuffer& p, size_t at, uint32_t v) {
+  p[at] = static_cast<uint8_t>(v);
+  p[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline void Put32(PageBuffer& p, size_t at, uint32_t v) {
+  Put16(p, at, v);
+  Put16(p, at + 2, v >> 16);
+}
+
 // Sets or clears the bit of `page` in the usage map row at `where`, through
 // the plan. A reference map gains a map page when the block has none. Raises
 // 3251 when an inline map cannot reach the page.

@@ -30,16 +30,6 @@ constexpr size_t kDataHeader = 14;  // Jet 4: row count at 12, offsets from 14
 constexpr size_t kMaxRows = 255;
 constexpr long kNullInIndex = 3058;
 
-uint32_t U16(const PageBuffer& p, size_t at) { return p[at] | (p[at + 1] << 8); }
-uint32_t U32(const PageBuffer& p, size_t at) { return U16(p, at) | (U16(p, at + 2) << 16); }
-void Put16(PageBuffer& p, size_t at, uint32_t v) {
-  p[at] = static_cast<uint8_t>(v);
-  p[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(PageBuffer& p, size_t at, uint32_t v) {
-  Put16(p, at, v);
-  Put16(p, at + 2, v >> 16);
-}
 
 // A random GUID (version 4), as Jet gives a replication ID column.
 std::vector<uint8_t> NewGuid() {
