@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/com/single_interface.h"
+
 namespace com {
 namespace {
 
@@ -18,30 +20,13 @@ void ReleaseItem(const CONNECTDATA& d) { d.pUnk->Release(); }
 // IEnumConnectionPoints and IEnumConnections: a snapshot of the items taken
 // when the enumerator was made.
 template <class IEnum, class Item>
-class Enumerator final : public IEnum {
+class Enumerator final : public SingleInterface<Enumerator<IEnum, Item>, IEnum> {
  public:
   explicit Enumerator(std::vector<Item> items, size_t position = 0) : items_(std::move(items)), position_(position) {
     for (const Item& item : items_) AddRefItem(item);
   }
   ~Enumerator() {
     for (const Item& item : items_) ReleaseItem(item);
-  }
-
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == __uuidof(IEnum)) {
-      *out = static_cast<IEnum*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return n;
   }
 
   STDMETHODIMP Next(ULONG count, Item* out, ULONG* fetched) override {
@@ -75,7 +60,6 @@ class Enumerator final : public IEnum {
  private:
   std::vector<Item> items_;
   size_t position_;
-  LONG refs_ = 0;
 };
 
 template <class IEnum, class Item>

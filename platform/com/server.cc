@@ -8,30 +8,14 @@
 
 #include "platform/com/module.h"
 #include "platform/com/ptr.h"
+#include "platform/com/single_interface.h"
 
 namespace com {
 namespace {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public SingleInterface<ClassFactory, IClassFactory> {
  public:
   explicit ClassFactory(const ClassInfo& cls) : cls_(cls) {}
-
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return n;
-  }
 
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -49,7 +33,6 @@ class ClassFactory final : public IClassFactory {
 
  private:
   const ClassInfo& cls_;
-  LONG refs_ = 0;
   ModuleRef module_;  // a factory the host holds keeps the DLL loaded
 };
 
