@@ -4,6 +4,7 @@
 
 #include "dao/database_impl.h"
 #include "platform/error/error.h"
+#include "support/error_of.h"
 #include "support/memory_table.h"
 
 namespace {
@@ -26,16 +27,6 @@ Fixture Open(bool read_only) {
   f.file = file.get();
   f.db = jet::DatabaseImpl::Wrap(std::move(file));
   return f;
-}
-
-template <typename F>
-long ErrorOf(F f) {
-  try {
-    f();
-  } catch (const tv::Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 const char16_t kSettingsRow[] =

@@ -6,6 +6,7 @@
 
 #include "dao/database_impl.h"
 #include "platform/error/error.h"
+#include "support/error_of.h"
 #include "support/memory_table.h"
 
 namespace {
@@ -23,16 +24,6 @@ std::unique_ptr<jet::Database> OpenMemory(std::vector<std::vector<jet::Value>> r
 
 std::vector<jet::Value> Row(const char16_t* key, int64_t sort, jet::Value eng) {
   return {T(key), T(u"A000002"), L(sort), I(9), N(), N(), N(), T(u"中文"), std::move(eng), N()};
-}
-
-template <typename F>
-long ErrorOf(F f) {
-  try {
-    f();
-  } catch (const tv::Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 TEST(Recordset, WalksForwardAndBackOverItsRows) {

@@ -10,9 +10,11 @@
 #include "fixture.h"
 #include "jet/dao.h"
 #include "platform/error/error.h"
+#include "support/error_of.h"
 
 namespace {
 
+using jet::testing::ErrorOf;
 using jet::testing::TempDatabase;
 
 const std::u16string kPassword = u"Tq7#kP2!vW9@zL";  // the tests' own, 14 characters
@@ -112,16 +114,6 @@ std::string Walk(jet::Database& db, const std::u16string& sql, const std::u16str
     out += v.IsNull() ? "-" : tv::ToUtf8(v.AsText());
   }
   return out;
-}
-
-template <typename F>
-long ErrorOf(F f) {
-  try {
-    f();
-  } catch (const tv::Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 std::string Bytes(const std::filesystem::path& p) {
