@@ -81,9 +81,9 @@ SelectPlan::SelectPlan(const SelectStatement& statement, const storage::Table& t
     }
   }
 
-  if (unknown_count_ > 0) {
+  if (!unknown_.empty()) {
     tv::Raise(tv::err::kTooFewParameters,
-              u"参数不足，期待是 " + tv::FromUtf8(std::to_string(unknown_count_)) + u"。");
+              u"参数不足，期待是 " + tv::FromUtf8(std::to_string(unknown_.size())) + u"。");
   }
   if (type_mismatch_) tv::Raise(tv::err::kTypeMismatchInCriteria);
 
@@ -139,11 +139,7 @@ storage::ScanRequest SelectPlan::Request() const {
   if (prefilter_ >= 0) {
     r.accept = [this](const std::vector<Value>& row) { return Eval(prefilter_, row) == Truth::True; };
   }
-  r.result_columns = output_;
-  r.result_columns.insert(r.result_columns.end(), order_.begin(), order_.end());
-  r.result_columns.insert(r.result_columns.end(), condition_columns_.begin(), condition_columns_.end());
-  std::sort(r.result_columns.begin(), r.result_columns.end());
-  r.result_columns.erase(std::unique(r.result_columns.begin(), r.result_columns.end()), r.result_columns.end());
+  r.result_columns = columns_read_;
   r.result_columns.erase(std::remove_if(r.result_columns.begin(), r.result_columns.end(),
                                         [this](size_t c) {
                                           return std::binary_search(prefilter_columns_.begin(),
@@ -217,7 +213,7 @@ int SelectPlan::Bind(const Expr& e, const storage::Table& table, Kind* kind) {
 void SelectPlan::NoteUnknown(const std::u16string& name) {
   std::u16string folded;
   for (char16_t c : name) folded += static_cast<char16_t>(FoldCase(c));
-  if (unknown_.insert(std::move(folded)).second) ++unknown_count_;
+  unknown_.insert(std::move(folded));
 }
 
 const Value& SelectPlan::Nested(int node, const std::vector<Value>& row, Value& scratch) const {

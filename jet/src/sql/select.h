@@ -32,9 +32,6 @@ class SelectPlan {
   // 3464 when text is compared with a number or used as a truth value.
   SelectPlan(const SelectStatement& statement, const storage::Table& table);
 
-  // The table's columns (positions) that the statement reads, ascending.
-  const std::vector<size_t>& columns_read() const { return columns_read_; }
-
   // What a scan must decode for this plan. Every row is tested with one part
   // of the condition: the AND-ed term that reads the fewest columns (the
   // first such one), so that rows it rejects cost the decoding of those
@@ -77,13 +74,12 @@ class SelectPlan {
   std::vector<size_t> order_;        // table positions of the ORDER BY columns
   std::vector<bool> descending_;
   std::vector<std::u16string> names_;
-  std::vector<size_t> columns_read_;
+  std::vector<size_t> columns_read_;  // the result's, ORDER BY's and the condition's columns, ascending
   std::vector<size_t> condition_columns_;
   int prefilter_ = -1;                    // the node of the AND-ed term tested first
   std::vector<size_t> prefilter_columns_;  // the columns it reads
   void ColumnsOf(int node, std::vector<size_t>* out) const;
   std::set<std::u16string> unknown_;  // names that are no column, folded
-  size_t unknown_count_ = 0;
   bool type_mismatch_ = false;
 };
 
