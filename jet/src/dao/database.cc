@@ -35,11 +35,7 @@ std::shared_ptr<RecordsetState> DatabaseImpl::Track(sql::ResultSet result) {
 
 void DatabaseImpl::Close() {
   for (auto& w : recordsets_) {
-    if (auto s = w.lock()) {
-      s->open = false;
-      s->rows.clear();
-      s->rows.shrink_to_fit();
-    }
+    if (auto s = w.lock()) s->Close();
   }
   recordsets_.clear();
   file_.reset();

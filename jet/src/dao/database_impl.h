@@ -21,6 +21,14 @@ struct RecordsetState {
   bool bof = true;
   bool eof = true;
   bool open = true;
+
+  // Closed by Recordset::Close or by closing its database: the rows go
+  // at once, and every later use but IsOpen and Close raises 3420.
+  void Close() {
+    open = false;
+    rows.clear();
+    rows.shrink_to_fit();
+  }
 };
 
 class RecordsetImpl {

@@ -84,12 +84,7 @@ const Value& Recordset::FieldAt(size_t index) const {
   return CurrentRow(s)[index];
 }
 
-void Recordset::Close() {
-  RecordsetState& s = *impl_->state;
-  s.open = false;
-  s.rows.clear();
-  s.rows.shrink_to_fit();
-}
+void Recordset::Close() { impl_->state->Close(); }
 
 bool Recordset::IsOpen() const { return impl_->state->open; }
 
