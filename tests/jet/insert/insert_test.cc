@@ -51,6 +51,12 @@ std::vector<std::vector<Value>> Rows(File& f, const char16_t* table) {
   return out;
 }
 
+// The folder of the files Access wrote (TV_JET_SAMPLES, else beside the source tree).
+std::string SamplesDir() {
+  const char* env = std::getenv("TV_JET_SAMPLES");
+  return env ? env : SourceDir() + "/../shared/jet-samples";
+}
+
 std::unique_ptr<File> OpenFile(const std::string& path, bool read_only = false) {
   OpenOptions o;
   o.read_only = read_only;
@@ -358,8 +364,7 @@ TEST(Insert, TextOutsideLatinInAnIndexedColumnIsRefusedAndTheFileStays) {
 // row with every indexed column made unique. The readers must see one more
 // row, and every index must still walk in key order.
 TEST(Insert, RowsIntoEveryTableOfFilesAccessWrote) {
-  const char* env = std::getenv("TV_JET_SAMPLES");
-  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const std::string samples = SamplesDir();
   const char* files[] = {"mdbreader-V2000_no-password.mdb", "jackcess-indexTestV2000.mdb", "npmmdb-fruit.mdb",
                          "nodeadodb-node-adodb.mdb", "jackcess-testV2000.mdb", "jackcess-compIndexTestV2000.mdb",
                          "jackcess-bigIndexTestV2000.mdb", "mrtg-Monitor.mdb", "jackcess-delTestV2000.mdb",
@@ -442,8 +447,7 @@ TEST(Insert, RowsIntoEveryTableOfFilesAccessWrote) {
 // missing, and every character that does get a key must have been checked
 // in some entry Access wrote.
 TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
-  const char* env = std::getenv("TV_JET_SAMPLES");
-  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const std::string samples = SamplesDir();
   const char* files[] = {"mdbreader-V2000_no-password.mdb", "jackcess-indexTestV2000.mdb", "npmmdb-fruit.mdb",
                          "nodeadodb-node-adodb.mdb", "jackcess-testV2000.mdb", "jackcess-compIndexTestV2000.mdb",
                          "jackcess-bigIndexTestV2000.mdb", "mrtg-Monitor.mdb", "jackcess-testUnicodeCompV2003.mdb",
@@ -529,8 +533,7 @@ TEST(Insert, KeysEqualTheIndexEntriesAccessWrote) {
 }
 
 TEST(Insert, Jet3FilesAreRefusedAndStayAsTheyWere) {
-  const char* env = std::getenv("TV_JET_SAMPLES");
-  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const std::string samples = SamplesDir();
   TempDir dir;
   std::string file = dir.File("old.mdb");
   std::filesystem::copy_file(samples + "/fpc-testodbc.mdb", file);
@@ -602,8 +605,7 @@ TEST(Insert, DiskFullLeavesTheFileAsItWas) {
 }
 
 TEST(Insert, RowIntoAnRc4EncodedFileAccessWrote) {
-  const char* env = std::getenv("TV_JET_SAMPLES");
-  std::string samples = env ? env : SourceDir() + "/../shared/jet-samples";
+  const std::string samples = SamplesDir();
   TempDir dir;
   std::string file = dir.File("enc.mdb");
   std::filesystem::copy_file(samples + "/jackcessencrypt-db-enc.mdb", file);
