@@ -27,7 +27,6 @@ class PagePlan {
   PageBuffer& Edit(uint32_t number);
   // A new zeroed page after the end of the file; its number.
   uint32_t Append();
-  bool IsNew(uint32_t number) const { return number >= first_new_; }
   // The plan holds its own image of the page (changed or new).
   bool Holds(uint32_t number) const { return number >= first_new_ || changed_.count(number) > 0; }
   uint32_t page_count() const { return first_new_ + static_cast<uint32_t>(appended_.size()); }
