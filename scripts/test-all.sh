@@ -21,7 +21,12 @@ run_preset() {
   echo "=== $preset: tests"
   local out
   out=$(mktemp)
-  ctest --preset "$preset" 2>&1 | tee "$out"
+  # Under Wine a test program now and then fails to start at all when the
+  # machine is loaded ("ShellExecuteEx failed"); such a case gets up to two
+  # more tries. A test that fails on its merits fails all three.
+  local repeat=()
+  case $preset in win*) repeat=(--repeat until-pass:3) ;; esac
+  ctest --preset "$preset" "${repeat[@]}" 2>&1 | tee "$out"
   local rc=${PIPESTATUS[0]}
   summary+=("$preset: $(grep -E 'tests passed|tests failed' "$out" | tail -1)")
   [ "$rc" = 0 ] || status=1
