@@ -2,6 +2,7 @@
 #include <set>
 
 #include "host/test_host/test_host.h"
+#include "platform/error/error.h"
 
 namespace test_host {
 
@@ -17,6 +18,13 @@ std::vector<BoxWatcher::Box> BoxWatcher::boxes() const {
   return boxes_;
 }
 
+std::vector<BoxWatcher::Box> BoxWatcher::Take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Box> out;
+  out.swap(boxes_);
+  return out;
+}
+
 size_t BoxWatcher::count() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return boxes_.size();
@@ -25,6 +33,10 @@ size_t BoxWatcher::count() const {
 void BoxWatcher::clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   boxes_.clear();
+}
+
+void PrintTo(const BoxWatcher::Box& box, std::ostream* os) {
+  *os << "{title \"" << tv::ToUtf8(box.title) << "\", text \"" << tv::ToUtf8(box.text) << "\"}";
 }
 
 void BoxWatcher::Run() {

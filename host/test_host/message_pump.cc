@@ -22,4 +22,15 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
 
 void PumpFor(DWORD ms) { PumpUntil(nullptr, ms); }
 
+void DispatchQueued(DWORD pause_ms) {
+  MSG msg;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (pause_ms) Sleep(pause_ms);
+  }
+}
+
 }  // namespace test_host

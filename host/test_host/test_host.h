@@ -27,6 +27,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -185,6 +186,10 @@ class Connection {
 bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms = 5000);
 // Dispatches this thread's messages for `ms` milliseconds.
 void PumpFor(DWORD ms);
+// Dispatches what is already queued for this thread, in three rounds (what
+// the first round's handlers post is taken by the next), pausing `pause_ms`
+// after each round; never waits for messages that are not there yet.
+void DispatchQueued(DWORD pause_ms = 0);
 
 // Answers message boxes from a thread of its own: every box (window class
 // "#32770") of the watched process that becomes visible is recorded (title
@@ -196,6 +201,7 @@ class BoxWatcher {
   struct Box {
     std::u16string title;
     std::u16string text;
+    bool operator==(const Box& o) const { return title == o.title && text == o.text; }
   };
   explicit BoxWatcher(DWORD process_id = GetCurrentProcessId());
   void Watch(DWORD process_id) { process_ = process_id; }
@@ -204,6 +210,7 @@ class BoxWatcher {
   BoxWatcher& operator=(const BoxWatcher&) = delete;
 
   std::vector<Box> boxes() const;  // in the order they appeared
+  std::vector<Box> Take();         // boxes(), then clear(), at once
   size_t count() const;
   void clear();
 
@@ -215,6 +222,9 @@ class BoxWatcher {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// How GoogleTest prints a box in a failed comparison.
+void PrintTo(const BoxWatcher::Box& box, std::ostream* os);
 
 // ---- a script host as a client of its own -------------------------------------
 
@@ -259,6 +269,10 @@ void Click(HWND button);
 // sees a real user click.
 void UserClick(HWND control, POINT point);
 
+// A key the user presses and releases while `window` has the focus:
+// WM_KEYDOWN and WM_KEYUP posted, then DispatchQueued().
+void PressKey(HWND window, UINT vk);
+
 // Tree view (TVM_*).
 struct TreeNode {
   HTREEITEM item = nullptr;
@@ -273,6 +287,9 @@ std::vector<TreeNode> TreeNodes(HWND tree);
 std::optional<TreeNode> TreeSelection(HWND tree);
 // The first node with that text, or nullptr.
 HTREEITEM TreeFind(HWND tree, const std::u16string& text);
+// The rectangle of the node's label (client coordinates), nullopt when the
+// node is not visible.
+std::optional<RECT> TreeItemRect(HWND tree, HTREEITEM item);
 // A user's click on the node's label (the node is scrolled into view first).
 void ClickTreeNode(HWND tree, HTREEITEM item);
 
@@ -280,6 +297,8 @@ void ClickTreeNode(HWND tree, HTREEITEM item);
 std::vector<std::u16string> ListItems(HWND list);  // first column, in order
 int ListSelection(HWND list);                       // index, -1 for none
 void ClickListItem(HWND list, int index);           // a user's click
+// The rectangle of the item's label, nullopt when there is no such item.
+std::optional<RECT> ListItemRect(HWND list, int index);
 
 // Tab control (TCM_*). Indexes are the control's own positions from 0: a
 // hidden tab of the Forms-style strip has none, and the common-controls
@@ -287,5 +306,7 @@ void ClickListItem(HWND list, int index);           // a user's click
 std::vector<std::u16string> TabCaptions(HWND tabs);
 int TabSelection(HWND tabs);
 void ClickTab(HWND tabs, int index);  // a user's click on the tab's rectangle
+// The tab's rectangle, nullopt when there is no tab at `index`.
+std::optional<RECT> TabRect(HWND tabs, int index);
 
 }  // namespace test_host

@@ -86,6 +86,12 @@ bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
+void PressKey(HWND window, UINT vk) {
+  PostMessageW(window, WM_KEYDOWN, vk, 1);
+  PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
+  DispatchQueued();
+}
+
 void UserClick(HWND control, POINT point) {
   const LPARAM at = MAKELPARAM(point.x, point.y);
   // Both posted before either is handled: controls that track the mouse
@@ -156,10 +162,15 @@ HTREEITEM TreeFind(HWND tree, const std::u16string& text) {
   return nullptr;
 }
 
+std::optional<RECT> TreeItemRect(HWND tree, HTREEITEM item) {
+  RECT r = {};
+  if (!TreeView_GetItemRect(tree, item, &r, TRUE)) return std::nullopt;
+  return r;
+}
+
 void ClickTreeNode(HWND tree, HTREEITEM item) {
   TreeView_EnsureVisible(tree, item);
-  RECT r = {};
-  TreeView_GetItemRect(tree, item, &r, TRUE);
+  const RECT r = TreeItemRect(tree, item).value_or(RECT{});
   UserClick(tree, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
@@ -169,11 +180,11 @@ std::vector<std::u16string> ListItems(HWND list) {
   std::vector<std::u16string> items;
   const int count = ListView_GetItemCount(list);
   for (int i = 0; i < count; ++i) {
-    wchar_t text[2048] = {};
+    wchar_t text[4096] = {};
     LVITEMW lv = {};
     lv.iSubItem = 0;
     lv.pszText = text;
-    lv.cchTextMax = 2048;
+    lv.cchTextMax = 4096;
     SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&lv));
     items.push_back(com::FromWide(text));
   }
@@ -182,10 +193,15 @@ std::vector<std::u16string> ListItems(HWND list) {
 
 int ListSelection(HWND list) { return ListView_GetNextItem(list, -1, LVNI_SELECTED); }
 
+std::optional<RECT> ListItemRect(HWND list, int index) {
+  RECT r = {};
+  if (!ListView_GetItemRect(list, index, &r, LVIR_LABEL)) return std::nullopt;
+  return r;
+}
+
 void ClickListItem(HWND list, int index) {
   ListView_EnsureVisible(list, index, FALSE);
-  RECT r = {};
-  ListView_GetItemRect(list, index, &r, LVIR_LABEL);
+  const RECT r = ListItemRect(list, index).value_or(RECT{});
   UserClick(list, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
@@ -208,9 +224,14 @@ std::vector<std::u16string> TabCaptions(HWND tabs) {
 
 int TabSelection(HWND tabs) { return TabCtrl_GetCurSel(tabs); }
 
-void ClickTab(HWND tabs, int index) {
+std::optional<RECT> TabRect(HWND tabs, int index) {
   RECT r = {};
-  TabCtrl_GetItemRect(tabs, index, &r);
+  if (!TabCtrl_GetItemRect(tabs, index, &r)) return std::nullopt;
+  return r;
+}
+
+void ClickTab(HWND tabs, int index) {
+  const RECT r = TabRect(tabs, index).value_or(RECT{});
   UserClick(tabs, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 

@@ -224,71 +224,6 @@ void PasswordSetting::Set(const std::optional<std::string>& password) {
 
 // --- message boxes -------------------------------------------------------------
 
-void PrintTo(const Box& box, std::ostream* os) {
-  *os << "{title \"" << tv::ToUtf8(box.title) << "\", text \"" << tv::ToUtf8(box.text) << "\"}";
-}
-
-BoxWatcher::BoxWatcher() : thread_([this] { Run(); }) {}
-
-BoxWatcher::~BoxWatcher() {
-  stop_ = true;
-  thread_.join();
-}
-
-std::vector<Box> BoxWatcher::Take() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<Box> out;
-  out.swap(boxes_);
-  return out;
-}
-
-namespace {
-struct Search {
-  DWORD pid;
-  HWND box = nullptr;
-};
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
-  auto* search = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
-  wchar_t cls[32] = {};
-  GetClassNameW(hwnd, cls, 32);
-  if (std::wstring(cls) != L"#32770") return TRUE;
-  search->box = hwnd;
-  return FALSE;
-}
-
-std::u16string WindowText(HWND hwnd) {
-  wchar_t buf[2048] = {};
-  GetWindowTextW(hwnd, buf, 2048);
-  return U16(std::wstring(buf));
-}
-}  // namespace
-
-void BoxWatcher::Run() {
-  while (!stop_) {
-    Search search{GetCurrentProcessId()};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    if (!search.box) {
-      Sleep(5);
-      continue;
-    }
-    Box box;
-    box.title = WindowText(search.box);
-    wchar_t text[4096] = {};
-    GetDlgItemTextW(search.box, 0xFFFF, text, 4096);
-    box.text = U16(std::wstring(text));
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      boxes_.push_back(box);
-    }
-    PostMessageW(search.box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 1000 && IsWindow(search.box) && IsWindowVisible(search.box); ++i) Sleep(5);
-  }
-}
-
 std::vector<Box> ErrorBoxes(long number, bool two_boxes) { return ErrorBoxes(tv::Error(number), two_boxes); }
 
 std::vector<Box> ErrorBoxes(const tv::Error& e, bool two_boxes) {
@@ -299,16 +234,7 @@ std::vector<Box> ErrorBoxes(const tv::Error& e, bool two_boxes) {
 
 // --- user input ----------------------------------------------------------------
 
-void Pump() {
-  MSG msg;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(1);
-  }
-}
+void Pump() { test_host::DispatchQueued(1); }
 
 void ClickAt(HWND control, POINT p) {
   LPARAM at = MAKELPARAM(p.x, p.y);
@@ -318,62 +244,35 @@ void ClickAt(HWND control, POINT p) {
   Pump();
 }
 
-namespace {
-HTREEITEM FindItem(HWND tree, HTREEITEM item, const std::wstring& text) {
-  for (; item; item = TreeView_GetNextSibling(tree, item)) {
-    wchar_t buf[512] = {};
-    TVITEMW tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = buf;
-    tv.cchTextMax = 512;
-    TreeView_GetItem(tree, &tv);
-    if (text == buf) return item;
-    if (HTREEITEM found = FindItem(tree, TreeView_GetChild(tree, item), text)) return found;
-  }
-  return nullptr;
-}
-}  // namespace
-
 void ClickNode(sentence_bank::FrmMain& window, const std::u16string& key) {
   HWND tree = window.TreeView1.hwnd();
   std::u16string text = window.TreeView1.Item(key).Text();
-  HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), std::wstring(text.begin(), text.end()));
+  HTREEITEM item = test_host::TreeFind(tree, text);
   ASSERT_NE(item, nullptr) << "no tree item shows the text of " << tv::ToUtf8(key);
-  RECT r;
-  ASSERT_TRUE(TreeView_GetItemRect(tree, item, &r, TRUE)) << "node not visible: " << tv::ToUtf8(key);
+  std::optional<RECT> rect = test_host::TreeItemRect(tree, item);
+  ASSERT_TRUE(rect) << "node not visible: " << tv::ToUtf8(key);
+  const RECT r = *rect;
   ClickAt(tree, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 void ClickItem(sentence_bank::FrmMain& window, int index) {
   HWND list = window.ListView1.hwnd();
-  RECT r = {};
-  r.left = LVIR_LABEL;
-  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r))) << "no item " << index;
+  std::optional<RECT> rect = test_host::ListItemRect(list, index);
+  ASSERT_TRUE(rect) << "no item " << index;
+  const RECT r = *rect;
   ClickAt(list, {r.left + 4, (r.top + r.bottom) / 2});
 }
 
 void ClickLanguageTab(sentence_bank::FrmMain& window, int index) {
   HWND tabs = window.TabStrip2.hwnd();
-  RECT r;
-  ASSERT_TRUE(TabCtrl_GetItemRect(tabs, index - 1, &r));
+  std::optional<RECT> rect = test_host::TabRect(tabs, index - 1);
+  ASSERT_TRUE(rect);
+  const RECT r = *rect;
   ClickAt(tabs, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 std::vector<std::u16string> ListTexts(sentence_bank::FrmMain& window) {
-  HWND list = window.ListView1.hwnd();
-  int n = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  std::vector<std::u16string> out;
-  for (int i = 0; i < n; ++i) {
-    wchar_t buf[4096] = {};
-    LVITEMW item = {};
-    item.iSubItem = 0;
-    item.pszText = buf;
-    item.cchTextMax = 4096;
-    SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-    out.push_back(U16(std::wstring(buf)));
-  }
-  return out;
+  return test_host::ListItems(window.ListView1.hwnd());
 }
 
 // --- the fixture -----------------------------------------------------------------

@@ -1,21 +1,20 @@
 // What the sentence bank's window tests share: small sentence databases made
 // for one test, the profile keys and the password setting set for one test
 // and restored after it, a watcher that answers and records message boxes,
-// and user input (clicks on nodes, items and tabs) sent as Win32 messages.
+// and user input (clicks on nodes, items and tabs) sent as Win32 messages,
+// on top of the test host (host/test_host/test_host.h).
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/test_host/test_host.h"
 #include "sentence_bank/frm_main.h"
 #include "sentence_bank/state.h"
 
@@ -117,28 +116,10 @@ class PasswordSetting {
 
 // --- message boxes -------------------------------------------------------------
 
-struct Box {
-  std::u16string title;
-  std::u16string text;
-  bool operator==(const Box& o) const { return title == o.title && text == o.text; }
-};
-void PrintTo(const Box& box, std::ostream* os);
-
-// Answers every message box of this process with OK and records its title
-// and text, in order.
-class BoxWatcher {
- public:
-  BoxWatcher();
-  ~BoxWatcher();
-  std::vector<Box> Take();
-
- private:
-  void Run();
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<Box> boxes_;
-  std::thread thread_;
-};
+// The test host's watcher: answers every message box of this process with OK
+// and records its title and text, in order (Take() hands them over).
+using Box = test_host::BoxWatcher::Box;
+using test_host::BoxWatcher;
 
 // The error box in its one-box and two-box forms, as the window shows them.
 std::vector<Box> ErrorBoxes(long number, bool two_boxes);
@@ -155,7 +136,7 @@ void ClickNode(sentence_bank::FrmMain& window, const std::u16string& key);
 void ClickItem(sentence_bank::FrmMain& window, int index);
 // A click on TabStrip2's tab `index` (1 = "中文", 2 = "英文").
 void ClickLanguageTab(sentence_bank::FrmMain& window, int index);
-// The texts of ListView1's items in their order.
+// The texts of ListView1's items in their order (test_host::ListItems).
 std::vector<std::u16string> ListTexts(sentence_bank::FrmMain& window);
 
 // --- the test fixture --------------------------------------------------------------
